@@ -1,0 +1,89 @@
+// The channels: carriage control on the console, free-form lines, input reading.
+#include "report/report_streams.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace kavri {
+namespace {
+
+struct ConsoleCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::string expected;
+};
+
+TEST(ReportStreams, ConsoleTakesTheFirstCharacterAsCarriageControl) {
+  const std::vector<ConsoleCase> cases = {
+      {"blank starts a line", {" one", " two"}, "one\ntwo\n"},
+      {"zero puts an empty line before", {" one", "0two"}, "one\n\ntwo\n"},
+      {"plus overwrites the previous line", {" 10%", "+20%"}, "10%\r20%\n"},
+      {"one starts a new page", {" a", "1b"}, "a\n\fb\n"},
+      {"a letter in the first column is lost", {"Version"}, "ersion\n"},
+      {"asterisks after the blank show in column one", {" ** CUBIC"}, "** CUBIC\n"},
+  };
+  for (const ConsoleCase& c : cases) {
+    std::istringstream keyboard;
+    std::ostringstream console;
+    ReportStreams streams(keyboard, console);
+    for (const std::string& line : c.lines) streams.writeText(Channel::console, line);
+    streams.closeAll();
+    EXPECT_EQ(console.str(), c.expected) << c.name;
+  }
+}
+
+TEST(ReportStreams, FilesKeepEveryCharacterAndFreeFormAddsOneBlank) {
+  std::istringstream keyboard;
+  std::ostringstream console, longOutput, condensed;
+  ReportStreams streams(keyboard, console);
+  streams.attachLongOutput(longOutput);
+  streams.attachCondensed(condensed);
+  streams.writeFree(Channel::longOutput, " SPACE DIAGONAL TEST ");
+  streams.writeFree(Channel::console, " OPEN ERROR ON PRINTER OUTPUT FILE ");
+  streams.write({Channel::longOutput, Channel::condensed}, R"(" Number of test lines=" I5 " IQ required=" I5)",
+                19, 16);
+  streams.writeFree(Channel::condensed, " Number of plausible solutions =", 2);
+  EXPECT_EQ(longOutput.str(), "  SPACE DIAGONAL TEST \n Number of test lines=   19 IQ required=   16\n");
+  EXPECT_EQ(condensed.str(),
+            " Number of test lines=   19 IQ required=   16\n  Number of plausible solutions =     2\n");
+  streams.closeAll();
+  EXPECT_EQ(console.str(), " OPEN ERROR ON PRINTER OUTPUT FILE \n");
+}
+
+TEST(ReportStreams, InputLinesLoseWindowsLineEndsAndTheLastLineNeedsNoNewline) {
+  std::istringstream keyboard;
+  std::ostringstream console;
+  std::istringstream input("title\r\n 12.5 100\r\nEND*");
+  ReportStreams streams(keyboard, console);
+  streams.attachInput(input);
+  std::string line;
+  ASSERT_TRUE(streams.readInputLine(line));
+  EXPECT_EQ(line, "title");
+  ASSERT_TRUE(streams.readInputLine(line));
+  EXPECT_EQ(line, " 12.5 100");
+  ASSERT_TRUE(streams.readInputLine(line));
+  EXPECT_EQ(line, "END*");
+  EXPECT_FALSE(streams.readInputLine(line));
+  streams.rewindInput();
+  ASSERT_TRUE(streams.readInputLine(line));
+  EXPECT_EQ(line, "title");
+}
+
+TEST(ReportStreams, KeyboardReadEndsTheOpenConsoleLineAndPollDefaultsToNoKey) {
+  std::istringstream keyboard("in.dat\n");
+  std::ostringstream console;
+  ReportStreams streams(keyboard, console);
+  streams.writeFree(Channel::console, "Input file......: ");
+  std::string name;
+  ASSERT_TRUE(streams.readKeyboardLine(name));
+  EXPECT_EQ(name, "in.dat");
+  EXPECT_EQ(console.str(), "Input file......: \n");
+  EXPECT_FALSE(streams.readKeyboardLine(name));
+  EXPECT_EQ(streams.pollKeyboard(), 0);
+  streams.setKeyboardPoll([] { return 'i'; });
+  EXPECT_EQ(streams.pollKeyboard(), 'i');
+}
+
+}  // namespace
+}  // namespace kavri
