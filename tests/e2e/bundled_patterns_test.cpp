@@ -1,0 +1,53 @@
+// Full default runs of the program on the bundled patterns: the true cell must be found.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/program_run.h"
+
+namespace kavri::e2e {
+namespace {
+
+class BundledPattern : public testing::TestWithParam<std::string> {};
+
+const TrueCell& truthFor(const std::string& name) {
+  static const std::vector<TrueCell> cells = trueCells();
+  for (const TrueCell& cell : cells) {
+    if (cell.name == name) return cell;
+  }
+  throw std::runtime_error("no true cell for " + name);
+}
+
+bool isLowSymmetry(const TrueCell& truth) {
+  return truth.system == "monoclinic" || truth.system == "triclinic";
+}
+
+TEST_P(BundledPattern, DefaultRunFindsTheTrueCell) {
+  const TrueCell& truth = truthFor(GetParam());
+  const ProgramRun run = runProgram(dataPath("patterns/" + GetParam() + ".dat"));
+  ASSERT_EQ(run.exitStatus, 0) << run.console;
+
+  bool found = false;
+  if (isLowSymmetry(truth)) {
+    // Any setting of the right lattice counts: compare the reduced cells.
+    for (const ReportedCell& cell : reducedCells(run.condensed)) {
+      found = found || sameEdges(cell, truth.reducedPrimitive, 0.02f);
+    }
+  } else {
+    // Higher symmetry: the refined cell carries the conventional edges.
+    for (const ReportedCell& cell : acceptedSolutions(run.condensed)) {
+      found = found || sameEdges(cell, truth.conventional, 0.003f);
+    }
+  }
+  EXPECT_TRUE(found) << GetParam() << ": the true cell is not among the accepted solutions";
+  EXPECT_NE(run.condensed.find(" Number of plausible solutions ="), std::string::npos);
+  EXPECT_NE(run.console.find("Stop - Program terminated."), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, BundledPattern,
+                         testing::Values("p01", "p02", "p03", "p04", "p05", "p06", "p07", "p08", "p09",
+                                         "p10", "p11", "p12", "p13", "p14", "p15"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace kavri::e2e
