@@ -1,0 +1,23 @@
+// The two ways reading a data set can fail for good: a file that ends too soon, and data refused.
+#include "run/input_errors.h"
+
+#include <string>
+
+#include "report/run_ended.h"
+
+namespace kavri {
+
+void endAtEndOfInput(ReportStreams& report, std::string_view expected) {
+  std::string text = " End of file on the input data file before ";
+  text += expected;
+  text += ' ';
+  report.writeFree(Channel::console, text);
+  endRun(RunEnded::Reason::error);
+}
+
+void refuseDataSet(ReportStreams& report, std::string_view message) {
+  report.writeFree({Channel::console, Channel::longOutput, Channel::condensed}, message);
+  endRun(RunEnded::Reason::error);
+}
+
+}  // namespace kavri

@@ -1,0 +1,18 @@
+// The two ways reading a data set can fail for good: a file that ends too soon, and data refused.
+#pragma once
+
+#include <string_view>
+
+#include "report/report_streams.h"
+
+namespace kavri {
+
+// The input data file ended before `expected`: a console message, then the
+// run ends as an error.
+[[noreturn]] void endAtEndOfInput(ReportStreams& report, std::string_view expected);
+
+// Data the search cannot work with: the free-form message goes to the
+// console, the long and the condensed output file, then the run ends as an error.
+[[noreturn]] void refuseDataSet(ReportStreams& report, std::string_view message);
+
+}  // namespace kavri
