@@ -1,5 +1,334 @@
-// Placeholder until the monoclinic stage lands.
+// The monoclinic stage: the (020)-search, the dominant zone pass and the
+// general test over base-line sets, one pass after another.
 #include "search/monoclinic_test.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "search/index_enumerators.h"
+#include "search/indexed_line_count.h"
+#include "search/monoclinic_base_sets.h"
+#include "search/monoclinic_solver.h"
+#include "search/stage_end.h"
+#include "search/trial_arithmetic.h"
+#include "search/trial_search.h"
+#include "search/trial_store.h"
+#include "zone/monoclinic_zone_test.h"
+
 namespace kavri {
-void runMonoclinicStage(Context&) {}
+
+namespace {
+
+// What a pass tells the stage loop to do next.
+enum class PassOutcome { nextPass, endStage, monoclinicEnd };
+
+ScaledTestLines scaledTestLines(const Context& ctx) {
+  return {ctx.pattern.sstScaled, ctx.params.USE,      ctx.pattern.sstScaledLimit,
+          ctx.params.d1Scaled,   ctx.params.d2Scaled, ctx.search.scaledSsqtl};
+}
+
+bool densityRejects(const Context& ctx, float determinant) {
+  return ctx.params.DENS - 0.00001f > 0.0f && !inDensityWindow(ctx.params, determinant);
+}
+
+// ---------------------------------------------------------------------------
+// (020)-search
+
+// Completes the zone (X, Y) of the (0 2 0), (n 1 0), (n 3 0) lines with the
+// two lines i1, i2 outside it: Z and U from two assumed (h k l) triples.
+// Returns whether a trial indexed all but at most one test line.
+bool tryLinePair020(Context& ctx, int i1, int i2, float X, float Y) {
+  const RunParameters& params = ctx.params;
+  const float* q = ctx.pattern.sst;
+  const ScaledTestLines lines = scaledTestLines(ctx);
+  bool nearComplete = false;
+
+  int h1 = 0, k1 = 0, l1 = 0;
+  while (nextIndexTriple(2, 2, 2, 3, 2, h1, k1, l1)) {
+    const float R1 = q[i1] - X * static_cast<float>(h1 * h1) - Y * static_cast<float>(k1 * k1);
+    int h2 = 0, k2 = 0, l2 = 0;
+    while (nextIndexTriple(2, 2, 2, 4, 2, h2, k2, l2)) {
+      const float R2 = q[i2] - X * static_cast<float>(h2 * h2) - Y * static_cast<float>(k2 * k2);
+      const int d = l1 * l1 * h2 * l2 - h1 * l1 * l2 * l2;
+      if (d == 0) continue;
+      const float det = static_cast<float>(d);
+      const float Z = (static_cast<float>(h2 * l2) * R1 - static_cast<float>(h1 * l1) * R2) / det;
+      if (Z <= 0.0f) continue;
+      const float U = (static_cast<float>(l1 * l1) * R2 - static_cast<float>(l2 * l2) * R1) / det;
+      if (U < 0.0f) continue;
+
+      const float g = U * U / (X * Z);
+      if (g - params.monoBetaLimit > 0.0f) continue;
+      const float s = 1.0f - 0.25f * g;
+      const float D = Y * X * Z * s;
+      if (ctx.search.determinantLimit - D > 0.0f) continue;
+      if (X * s < params.minCoefficient || Z * s < params.minCoefficient) continue;
+      if (densityRejects(ctx, D)) continue;
+
+      const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U);
+      if (K < params.IQ) continue;
+      ++ctx.state.solutions020;
+      if (params.LIST != 0) {
+        ctx.report.write(Channel::console, R"(" Monoclinic (-20) K=" I3 " XYZU=" 4F10.6)", K, X,
+                         Y, Z, U);
+      }
+      if (K >= params.USE - 1) nearComplete = true;
+      ctx.search.X = X;
+      ctx.search.Y = Y;
+      ctx.search.Z = Z;
+      ctx.search.U = U;
+      storeMonoclinicTrial(ctx, K, U);
+    }
+  }
+  return nearComplete;
+}
+
+// Up to three pairs of lines outside the zone (X, Y), line M left out since
+// it only fits (n 3 0) within the wider tolerance. The second line of a pair
+// is searched again from one line further on after each pair.
+bool tryZone020(Context& ctx, int M, float X, float Y) {
+  const RunParameters& params = ctx.params;
+  const float* q = ctx.pattern.sst;
+  const int N = params.USE;
+  auto outside = [&](int from) {
+    return nextLineOutsideZone(q, X, Y, 0.0f, from, N, params.D1, params.D2, params.SSQTL);
+  };
+
+  int p = 1;
+  int i1 = outside(p);
+  while (i1 == M) i1 = outside(++p);
+  if (i1 == 0) return false;
+
+  bool nearComplete = false;
+  int p2 = i1 + 1;
+  for (int pair = 1; pair <= 3; ++pair) {
+    int i2 = outside(p2);
+    while (i2 == M) i2 = outside(++p2);
+    if (i2 == 0) break;
+    if (tryLinePair020(ctx, i1, i2, X, Y)) nearComplete = true;
+    ++p2;
+  }
+  return nearComplete;
+}
+
+// Line I as (0 2 0), J as (n 1 0) and M as (n 3 0): then q(M) − q(J) = 8·A22 = 2·q(I).
+bool search020(Context& ctx) {
+  const RunParameters& params = ctx.params;
+  const float* q = ctx.pattern.sst;
+  const int N = params.USE;
+  bool nearComplete = false;
+  for (int I = 1; I <= N; ++I) {
+    for (int J = 1; J <= N; ++J) {
+      if (J == I) continue;
+      for (int M = 1; M <= N; ++M) {
+        if (M == I || M == J) continue;
+        if (std::fabs(q[J] + 2.0f * q[I] - q[M]) > params.D2) continue;
+        const float Y = q[I] / 4.0f;
+        for (int n = 1; n <= 3; ++n) {
+          const float X = (q[J] - Y) / static_cast<float>(n * n);
+          if (X <= 0.0f) continue;
+          if (tryZone020(ctx, M, X, Y)) nearComplete = true;
+        }
+      }
+    }
+  }
+  return nearComplete;
+}
+
+PassOutcome run020Pass(Context& ctx) {
+  RunParameters& params = ctx.params;
+  if (params.MONO == 0) return PassOutcome::nextPass;
+  ctx.report.write({Channel::longOutput, Channel::condensed, Channel::console},
+                   R"(" ** MONOCLINIC test **************** Max. volume=" F6.0)", params.VOL);
+  pollForInterrupt(ctx);
+  ctx.state.adaptiveLimit = ctx.state.detScale / (params.VOL * params.VOL);
+  ctx.state.adaptiveSum = 0.0f;
+  ctx.state.adaptiveCount = 0;
+  ctx.report.write({Channel::longOutput, Channel::condensed}, R"(" Max beta allowed=" I5 " deg.")",
+                   params.MONO);
+  if (params.MONO < 0) return PassOutcome::nextPass;
+
+  ctx.report.write({Channel::longOutput, Channel::condensed, Channel::console},
+                   R"(" (020)-search")");
+  const bool nearComplete = search020(ctx);
+  ctx.report.write(Channel::console, R"(" End of (020)-search")");
+  pollForInterrupt(ctx);
+  return nearComplete ? PassOutcome::endStage : PassOutcome::nextPass;
+}
+
+// ---------------------------------------------------------------------------
+// Dominant zone pass
+
+PassOutcome runZonePass(Context& ctx, int shortModeAtStart) {
+  RunParameters& params = ctx.params;
+  if (params.MONO == 0) return PassOutcome::monoclinicEnd;
+  // A negative MONO only skips the (020)-search; the zone test takes the angle itself.
+  const int savedMono = params.MONO;
+  params.MONO = std::abs(params.MONO);
+  if (shortModeAtStart == 0) {
+    params.MONO = savedMono;
+    return PassOutcome::nextPass;
+  }
+  monoclinicDominantZoneTest(ctx);
+  params.MONO = savedMono;
+  ctx.state.shortMode = 0;
+  return PassOutcome::endStage;
+}
+
+// ---------------------------------------------------------------------------
+// General test
+
+void writeGeneralHeader(Context& ctx) {
+  const RunParameters& p = ctx.params;
+  ReportStreams& report = ctx.report;
+  if (p.SELECT > 5) {
+    report.write({Channel::longOutput, Channel::condensed},
+                 R"fmt(" Selected base lines (" I2 ",1,2,3) (" I2 ",1,2,4) (" I2 ",1,3,4)")fmt",
+                 p.SELECT, p.SELECT, p.SELECT);
+  } else {
+    report.write({Channel::longOutput, Channel::condensed},
+                 R"fmt(" Selected base lines (1,2,3,4) (1,2,3,5) (1,2,4,5)")fmt");
+  }
+  for (Channel channel : {Channel::longOutput, Channel::condensed}) {
+    report.write(channel, R"(" Base line one.(HKL)-Max=" 3I5 " Max H+K+L=" I5)", p.MH1, p.MK1,
+                 p.ML1, p.MS1);
+    report.write(channel, R"(" Base line two.(HKL)-Max=" 3I5 " Max H+K+L=" I5)", p.MH2, p.MK2,
+                 p.ML2, p.MS2);
+    report.write(channel, R"(" Base line three.(HKL)-Max=" 3I5 " Max H+K+L=" I5)", p.MH3, p.MK3,
+                 p.ML3, p.MS3);
+    report.write(channel, R"(" Base line four.(HKL)-Max=" 3I5 " Max H+K+L=" I5)", p.MH4, p.MK4,
+                 p.ML4, p.MS4);
+  }
+}
+
+// Every 25 trials the volume limit moves halfway from where it is towards the
+// mean volume of those trials, so the search follows the cells it finds.
+void adaptVolumeLimit(Context& ctx, float determinant, MonoclinicLimits& limits) {
+  RunState& state = ctx.state;
+  state.adaptiveSum = state.adaptiveSum + std::sqrt(state.detScale / determinant);
+  state.adaptiveCount = state.adaptiveCount + 1;
+  if (state.adaptiveCount < 25) return;
+  const float V = (state.adaptiveSum / static_cast<float>(state.adaptiveCount) +
+                   std::sqrt(state.detScale / state.adaptiveLimit)) /
+                  2.0f;
+  ctx.report.write(Channel::longOutput, R"(" New monoclinic volume limit=" F7.0 " A**3")", V);
+  pollForInterrupt(ctx);
+  state.adaptiveLimit = state.detScale / (V * V);
+  state.adaptiveSum = 0.0f;
+  state.adaptiveCount = 0;
+  limits.determinantLimit = state.adaptiveLimit;
+}
+
+// Screens the solved trial in the search state and stores it.
+void screenGeneralTrial(Context& ctx, const ScaledTestLines& lines, float determinant,
+                        MonoclinicLimits& limits) {
+  SearchState& search = ctx.search;
+  const int K = countIndexedLinesMonoclinic(lines, search.X, search.Y, search.Z, search.U);
+  if (K < ctx.params.IQ) return;
+  if (ctx.state.mode90 != 0) adaptVolumeLimit(ctx, determinant, limits);
+  ++ctx.state.solutionsGeneral;
+  if (ctx.params.LIST != 0) {
+    ctx.report.write(Channel::console, R"(" Monoclinic test. K=" I3 " XYZU=" 4F10.6)", K,
+                     search.X, search.Y, search.Z, search.U);
+  }
+  storeMonoclinicTrial(ctx, K, search.U);
+}
+
+// All index triples of the four base lines of the current set. A later base
+// line lies higher in sin²θ, so its triple must be able to follow the earlier
+// ones (canFollow); for a selected first line above line 1 that holds only
+// among lines 2 to 4.
+void runBaseLineSet(Context& ctx) {
+  const RunParameters& p = ctx.params;
+  SearchState& search = ctx.search;
+  for (int i = 1; i <= 4; ++i) {
+    // A selected line beyond the observed lines gives nothing to solve with.
+    if (search.baseLines[i] < 1 || search.baseLines[i] > ctx.pattern.lineCount) return;
+    search.baseValues[i] = ctx.pattern.sst[search.baseLines[i]];
+  }
+  const bool ordered = search.baseValues[1] < search.baseValues[2];
+  const ScaledTestLines lines = scaledTestLines(ctx);
+  MonoclinicLimits limits{p.minCoefficient, p.monoBetaLimit, ctx.state.adaptiveLimit, &p};
+  MonoclinicSolverCache cache;
+
+  int(&t)[5][3] = search.triples;
+  t[1][0] = t[1][1] = t[1][2] = 0;
+  while (nextIndexTriple(p.MH1, p.MK1, p.ML1, p.MS1, 2, t[1][0], t[1][1], t[1][2])) {
+    if (t[1][0] >= 0 && t[1][0] < t[1][2]) continue;
+    cache.firstNew = true;
+    t[2][0] = t[2][1] = t[2][2] = 0;
+    while (nextIndexTriple(p.MH2, p.MK2, p.ML2, p.MS2, 2, t[2][0], t[2][1], t[2][2])) {
+      if (ordered && !canFollow(t[1][0], t[1][1], t[1][2], t[2][0], t[2][1], t[2][2])) continue;
+      cache.secondNew = true;
+      t[3][0] = t[3][1] = t[3][2] = 0;
+      while (nextIndexTriple(p.MH3, p.MK3, p.ML3, p.MS3, 2, t[3][0], t[3][1], t[3][2])) {
+        if (!canFollow(t[2][0], t[2][1], t[2][2], t[3][0], t[3][1], t[3][2])) continue;
+        if (ordered && !canFollow(t[1][0], t[1][1], t[1][2], t[3][0], t[3][1], t[3][2])) continue;
+        cache.thirdNew = true;
+        t[4][0] = t[4][1] = t[4][2] = 0;
+        while (nextIndexTriple(p.MH4, p.MK4, p.ML4, p.MS4, 2, t[4][0], t[4][1], t[4][2])) {
+          if (!canFollow(t[3][0], t[3][1], t[3][2], t[4][0], t[4][1], t[4][2])) continue;
+          if (!canFollow(t[2][0], t[2][1], t[2][2], t[4][0], t[4][1], t[4][2])) continue;
+          if (ordered && !canFollow(t[1][0], t[1][1], t[1][2], t[4][0], t[4][1], t[4][2]))
+            continue;
+          float determinant = 0.0f;
+          if (!solveMonoclinicTrial(t, search.baseValues, search.X, search.Y, search.Z, search.U,
+                                    cache, limits, determinant))
+            continue;
+          screenGeneralTrial(ctx, lines, determinant, limits);
+        }
+      }
+    }
+  }
+}
+
+PassOutcome runGeneralPass(Context& ctx) {
+  RunParameters& params = ctx.params;
+  SearchState& search = ctx.search;
+  if (params.MONO == 0) return PassOutcome::monoclinicEnd;
+  if (search.baseSetPosition <= 0) {
+    search.baseSetPosition = 1;
+    writeGeneralHeader(ctx);
+    ctx.state.adaptiveLimit = ctx.state.detScale / (params.VOL * params.VOL);
+    ctx.state.adaptiveSum = 0.0f;
+    ctx.state.adaptiveCount = 0;
+  }
+  for (;;) {
+    nextMonoclinicBaseSet(search.baseLines, search.baseSetPosition, params.SELECT,
+                          params.MONOSET, ctx.report);
+    if (search.baseSetPosition <= 0) return PassOutcome::monoclinicEnd;
+    runBaseLineSet(ctx);
+    // One set per call lets evaluation see each set's trials before the next set.
+    if (params.MONOGAM != 0) return PassOutcome::endStage;
+  }
+}
+
+// With MONOGAM now 0, a full-volume repeat runs all its base-line sets in one call.
+void monoclinicEnd(Context& ctx) {
+  ctx.params.MONOGAM = 0;
+  if (ctx.state.mode90 == 1 && ctx.state.monoclinicRepeat == 1) ctx.state.monoclinicRepeat = 2;
+}
+
+}  // namespace
+
+void runMonoclinicStage(Context& ctx) {
+  ctx.search.trials.trialCount = 0;
+  const int shortModeAtStart = ctx.state.shortMode;
+  for (;;) {
+    const int pass = ++ctx.state.monoclinicPass;
+    PassOutcome outcome;
+    if (pass == 1) {
+      outcome = run020Pass(ctx);
+    } else if (pass == 2) {
+      outcome = runZonePass(ctx, shortModeAtStart);
+    } else {
+      outcome = runGeneralPass(ctx);
+    }
+    if (outcome == PassOutcome::nextPass) continue;
+    if (outcome == PassOutcome::monoclinicEnd) monoclinicEnd(ctx);
+    endStage(ctx);
+    return;
+  }
+}
+
 }  // namespace kavri
