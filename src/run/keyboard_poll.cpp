@@ -1,0 +1,57 @@
+// The non-blocking key poll with which a running search is interrupted.
+#include "run/keyboard_poll.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace kavri {
+namespace {
+
+// Set by the signal handler; a signal handler can touch nothing else safely.
+volatile std::sig_atomic_t interruptSignalled = 0;
+
+extern "C" void noteInterruptSignal(int) { interruptSignalled = 1; }
+
+}  // namespace
+
+KeyboardPoll::KeyboardPoll(int fd) : fd_(fd) {
+  if (fd_ < 0 || isatty(fd_) != 1) return;
+  onTerminal_ = true;
+  if (tcgetattr(fd_, &savedMode_) != 0) return;
+  termios raw = savedMode_;
+  // Keys arrive one by one without echo; ISIG stays on so that Ctrl-C still
+  // raises the interrupt signal.
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  modeChanged_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
+}
+
+KeyboardPoll::~KeyboardPoll() {
+  if (modeChanged_) tcsetattr(fd_, TCSANOW, &savedMode_);
+}
+
+int KeyboardPoll::poll() {
+  if (interruptSignalled != 0) return 'i';
+  if (!onTerminal_) return 0;
+  pollfd waiting{fd_, POLLIN, 0};
+  if (::poll(&waiting, 1, 0) != 1 || (waiting.revents & POLLIN) == 0) return 0;
+  unsigned char key = 0;
+  if (read(fd_, &key, 1) != 1) return 0;
+  return key;
+}
+
+void installInterruptSignals() {
+  struct sigaction action {};
+  action.sa_handler = noteInterruptSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+void clearInterruptSignal() { interruptSignalled = 0; }
+
+}  // namespace kavri
