@@ -1,4 +1,4 @@
-// The two ways reading a data set can fail for good: a file that ends too soon, and data refused.
+// The ways reading a data set can fail for good: a file that ends too soon, an invalid card, data refused.
 #include "run/input_errors.h"
 
 #include <string>
@@ -17,6 +17,12 @@ void endAtEndOfInput(ReportStreams& report, std::string_view expected) {
 
 void refuseDataSet(ReportStreams& report, std::string_view message) {
   report.writeFree({Channel::console, Channel::longOutput, Channel::condensed}, message);
+  endRun(RunEnded::Reason::error);
+}
+
+void rejectControlCards(ReportStreams& report) {
+  report.write({Channel::longOutput, Channel::condensed},
+               R"(" **ERROR** Program control card invalid." / " Probably missing comma or delimiter keyword" / " or unidentified keyword.")");
   endRun(RunEnded::Reason::error);
 }
 

@@ -1,4 +1,4 @@
-// The two ways reading a data set can fail for good: a file that ends too soon, and data refused.
+// The ways reading a data set can fail for good: a file that ends too soon, an invalid card, data refused.
 #pragma once
 
 #include <string_view>
@@ -14,5 +14,9 @@ namespace kavri {
 // Data the search cannot work with: the free-form message goes to the
 // console, the long and the condensed output file, then the run ends as an error.
 [[noreturn]] void refuseDataSet(ReportStreams& report, std::string_view message);
+
+// An invalid control card: the three-line error block goes to the long and
+// the condensed output file, then the run ends as an error.
+[[noreturn]] void rejectControlCards(ReportStreams& report);
 
 }  // namespace kavri
