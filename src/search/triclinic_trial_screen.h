@@ -1,0 +1,24 @@
+// Checks and bookkeeping shared by the two triclinic tests for every trial cell.
+#pragma once
+
+#include "core/context.h"
+
+namespace kavri {
+
+// The density rule of the triclinic tests: the determinant detScale/V² is
+// checked against the window of the first Z whose lower bound it reaches; a
+// determinant below every window passes (the cell may hold more molecules
+// than the windows cover). Always true without DENS.
+bool passesTriclinicDensity(const RunParameters& params, float detScale, float volume);
+
+// Counts an accepted trial volume towards the adaptive volume limit (only in
+// the modes that adapt it). Every 25 trials the limit moves halfway towards
+// their mean volume and the new limit is written to the long output file;
+// returns true then.
+bool adaptTriclinicVolumeLimit(Context& ctx, float volume);
+
+// A direct-cell angle in radians as printed: degrees, an obtuse angle (which
+// the conversion gives negative) as 180 minus its magnitude.
+float printedAngle(float radians);
+
+}  // namespace kavri
