@@ -1,0 +1,24 @@
+#!/bin/sh
+# A short fuzz run of every target, seeded from the bundled data sets.
+# Usage: fuzz/run.sh [seconds per target, default 60]
+# Crash inputs land in fuzz/findings/; copy each into tests/data/bad-input/
+# as a regression case once it is fixed.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build="$here/build-fuzz"
+CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRI_FUZZ=ON -DKAVRI_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fuzz_data_set fuzz_control_cards fuzz_whole_run
+
+corpus="$here/fuzz/corpus-work"
+mkdir -p "$corpus" "$here/fuzz/findings"
+cp "$here"/tests/data/patterns/*.dat "$here"/examples/*.dat "$corpus"/
+[ -d "$here/tests/data/bad-input" ] && cp "$here"/tests/data/bad-input/* "$corpus"/ 2>/dev/null || true
+
+status=0
+for target in fuzz_data_set fuzz_control_cards fuzz_whole_run; do
+  echo "== $target ($seconds s)"
+  "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    -artifact_prefix="$here/fuzz/findings/$target-" -print_final_stats=1 || status=1
+done
+exit $status
