@@ -1,10 +1,175 @@
-// Placeholder until the orthorhombic stage lands.
+// The orthorhombic stage: a dominant (hk0) zone part and the general test
+// over a short list of base-line sets.
 #include "search/orthorhombic_test.h"
 
+#include "report/run_ended.h"
+#include "search/index_enumerators.h"
+#include "search/indexed_line_count.h"
+#include "search/orthorhombic_base_sets.h"
 #include "search/stage_end.h"
+#include "search/trial_arithmetic.h"
+#include "search/trial_store.h"
 
 namespace kavri {
 
-void runOrthorhombicStage(Context& ctx) { endStage(ctx); }
+namespace {
+
+ScaledTestLines scaledTestLines(const Context& ctx) {
+  return {ctx.pattern.sstScaled, ctx.params.USE,      ctx.pattern.sstScaledLimit,
+          ctx.params.d1Scaled,   ctx.params.d2Scaled, ctx.search.scaledSsqtl};
+}
+
+void writeHeaders(Context& ctx) {
+  const RunParameters& params = ctx.params;
+  ReportStreams& report = ctx.report;
+  report.write({Channel::longOutput, Channel::condensed, Channel::console},
+               R"(" ** ORTHORHOMBIC test ************** Max. volume=" F6.0)", params.VOL);
+  for (Channel channel : {Channel::longOutput, Channel::condensed}) {
+    if (params.SELECT != 0) {
+      report.write(channel, R"fmt(" Selected base lines (" I2 ",1,2) (" I2 ",1,3) (" I2 ",2,3)")fmt",
+                   params.SELECT, params.SELECT, params.SELECT);
+    } else {
+      report.write(channel,
+                   R"fmt(" Selected base lines (1,2,3) (1,2,4) (1,2,5) (1,3,4) (2,3,4) (1,2,6) ")fmt");
+    }
+  }
+  for (Channel channel : {Channel::longOutput, Channel::condensed}) {
+    report.write(channel, R"(" Base line one.(HKL)-Max=" 3I5 " Max H+K+L=" I5)", params.OH1,
+                 params.OK1, params.OL1, params.OS1);
+    report.write(channel, R"(" Base line two.(HKL)-Max=" 3I5 " Max H+K+L=" I5)", params.OH2,
+                 params.OK2, params.OL2, params.OS2);
+    report.write(channel, R"(" Base line three.(HKL)-Max=" 3I5 " Max H+K+L=" I5)", params.OH3,
+                 params.OK3, params.OL3, params.OS3);
+  }
+}
+
+// Screens a solved form X, Y, Z from the determinant on and stores it when it
+// indexes enough test lines. The dominant zone part switches the density
+// window on at a higher DENS than the general test.
+void screenAndStore(Context& ctx, float X, float Y, float Z, float densityOn) {
+  const RunParameters& params = ctx.params;
+  const float D = X * Y * Z;
+  if (ctx.search.determinantLimit - D > 0.0f) return;
+  if (params.DENS - densityOn > 0.0f && !inDensityWindow(params, D)) return;
+  const int K = countIndexedLinesOrthorhombic(scaledTestLines(ctx), X, Y, Z);
+  if (K < params.IQ) return;
+  if (params.LIST != 0) {
+    ctx.report.write(Channel::console, R"(" Orthorhombic test.K=" I3 " XYZ=" 3F10.6)", K, X, Y,
+                     Z);
+  }
+  ctx.search.X = X;
+  ctx.search.Y = Y;
+  ctx.search.Z = Z;
+  storeTrial(ctx, K);
+}
+
+// Lines 1 and 2 are taken as (hk0) reflections; the zone they fix must also
+// index lines 3 and 4, and the first line outside it gives Z.
+void runDominantZonePart(Context& ctx) {
+  const RunParameters& params = ctx.params;
+  const float* sst = ctx.pattern.sst;
+  const float minimum = params.minCoefficient;
+  ctx.report.write(Channel::console, R"(" Orthorhombic dominant zone test")");
+  const float q1 = sst[1];
+  const float q2 = sst[2];
+
+  int h1 = 0, k1 = 0, l1 = 0;
+  while (nextOrderedIndexTriple(3, 2, 0, 4, 0, h1, k1, l1)) {
+    int h2 = 0, k2 = 0, l2 = 0;
+    while (nextIndexTriple(4, 4, 0, 6, 1, h2, k2, l2)) {
+      float X = 0.0f, Y = 0.0f;
+      if (!solveZoneTrial(h1, k1, h2, k2, q1, q2, X, Y, minimum)) continue;
+      const int n =
+          firstLineOutsideZone(sst, X, Y, params.USE, params.D1, params.D2, params.SSQTL);
+      if (n < 5) continue;
+      int h3 = 0, k3 = 0, l3 = 0;
+      while (nextIndexTriple(4, 4, 2, 6, 1, h3, k3, l3)) {
+        if (l3 == 0) continue;
+        const float Z = (sst[n] - X * static_cast<float>(h3 * h3) -
+                         Y * static_cast<float>(k3 * k3)) /
+                        static_cast<float>(l3 * l3);
+        if (!(Z - minimum > 0.0f)) continue;
+        screenAndStore(ctx, X, Y, Z, 0.0001f);
+      }
+    }
+  }
+  ctx.report.write(Channel::console, R"(" End of orthorhombic dominant zone test")");
+}
+
+// The second and third triples must rise above the one before in some index,
+// and equal first indices need only one order of the next ones.
+bool secondTripleSkipped(const int (&t1)[3], const int (&t2)[3]) {
+  if (t1[0] == t1[1] && t2[0] < t2[1]) return true;
+  if (t1[1] == t1[2] && t2[1] < t2[2]) return true;
+  return t1[0] >= t2[0] && t1[1] >= t2[1] && t1[2] >= t2[2];
+}
+
+bool thirdTripleSkipped(const int (&t2)[3], const int (&t3)[3]) {
+  return t2[0] >= t3[0] && t2[1] >= t3[1] && t2[2] >= t3[2];
+}
+
+void tryBaseSet(Context& ctx, float q1, float q2, float q3) {
+  const RunParameters& params = ctx.params;
+  SearchState& search = ctx.search;
+  int(&t1)[3] = search.triples[1];
+  int(&t2)[3] = search.triples[2];
+  int(&t3)[3] = search.triples[3];
+  OrthorhombicSolverCache cache;
+
+  t1[0] = t1[1] = t1[2] = 0;
+  while (nextOrderedIndexTriple(params.OH1, params.OK1, params.OL1, params.OS1, 0, t1[0], t1[1],
+                                t1[2])) {
+    cache.firstNew = true;
+    t2[0] = t2[1] = t2[2] = 0;
+    while (nextIndexTriple(params.OH2, params.OK2, params.OL2, params.OS2, 1, t2[0], t2[1],
+                           t2[2])) {
+      cache.secondNew = true;
+      if (secondTripleSkipped(t1, t2)) continue;
+      t3[0] = t3[1] = t3[2] = 0;
+      while (nextIndexTriple(params.OH3, params.OK3, params.OL3, params.OS3, 1, t3[0], t3[1],
+                             t3[2])) {
+        if (thirdTripleSkipped(t2, t3)) continue;
+        float X = 0.0f, Y = 0.0f, Z = 0.0f;
+        if (!solveOrthorhombicTrial(t1[0], t1[1], t1[2], t2[0], t2[1], t2[2], t3[0], t3[1],
+                                    t3[2], q1, q2, q3, X, Y, Z, cache, params.minCoefficient)) {
+          continue;
+        }
+        screenAndStore(ctx, X, Y, Z, 0.00001f);
+      }
+    }
+  }
+}
+
+void runGeneralPart(Context& ctx) {
+  SearchState& search = ctx.search;
+  search.baseSetPosition = 1;
+  while (nextOrthorhombicBaseSet(search.baseLines, search.baseSetPosition, ctx.params.SELECT)) {
+    for (int i = 1; i <= 3; ++i) search.baseValues[i] = ctx.pattern.sst[search.baseLines[i]];
+    tryBaseSet(ctx, search.baseValues[1], search.baseValues[2], search.baseValues[3]);
+  }
+}
+
+}  // namespace
+
+void runOrthorhombicStage(Context& ctx) {
+  const RunParameters& params = ctx.params;
+  writeHeaders(ctx);
+  ctx.search.trials.trialCount = 0;
+  const float wave2 = params.WAVE * params.WAVE;
+  ctx.search.determinantLimit = wave2 * wave2 * wave2 / (64.0f * params.VOL * params.VOL);
+  if (params.OS1 == 0) {
+    endStage(ctx);
+    return;
+  }
+  if (!orthorhombicSelectIsValid(params.SELECT, params.USE)) {
+    ctx.report.write({Channel::longOutput, Channel::console},
+                     R"fmt(" SELECT=" I5 " is not the number of a test line (1 to" I3 "). Run stopped.")fmt",
+                     params.SELECT, params.USE);
+    endRun(RunEnded::Reason::error);
+  }
+  runDominantZonePart(ctx);
+  runGeneralPart(ctx);
+  endStage(ctx);
+}
 
 }  // namespace kavri

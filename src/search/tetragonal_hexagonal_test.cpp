@@ -1,10 +1,103 @@
-// Placeholder until the tetragonal and hexagonal stages lands.
+// The tetragonal and hexagonal stages: two base lines with assumed indices
+// fix the h-k coefficient X and the l² coefficient Y.
 #include "search/tetragonal_hexagonal_test.h"
 
+#include "search/index_enumerators.h"
+#include "search/indexed_line_count.h"
 #include "search/stage_end.h"
+#include "search/trial_arithmetic.h"
+#include "search/trial_store.h"
 
 namespace kavri {
 
-void runTetragonalHexagonalStage(Context& ctx) { endStage(ctx); }
+namespace {
+
+// The h-k part of the form for a triple: h² + k² (tetragonal) or
+// h² + h·k + k² (hexagonal).
+int planeIndexSum(int system, int h, int k) {
+  return system == hexagonal ? h * h + h * k + k * k : h * h + k * k;
+}
+
+// Sets the coefficient minima of the system and writes its headers. Returns
+// the determinant threshold of X·X·Y.
+float startStage(Context& ctx, int system) {
+  RunParameters& params = ctx.params;
+  ReportStreams& report = ctx.report;
+  const std::initializer_list<Channel> allThree = {Channel::longOutput, Channel::condensed,
+                                                   Channel::console};
+  float threshold = ctx.search.determinantLimit;
+  if (system == hexagonal) {
+    // The hexagonal a* is 2/√3 times the plane spacing, so the X minimum is 4/3 larger.
+    params.minCoefficient = params.minCoefficientHex * 4.0f / 3.0f;
+    report.write(allThree, R"(" ** HEXAGONAL test ***************** Max. volume=" F6.0)",
+                 params.VOL);
+    // X·X·Y is 4/3 of the determinant of the hexagonal form.
+    threshold = threshold * 16.0f / 9.0f;
+  } else {
+    params.minCoefficientHex = params.minCoefficient;
+    report.write(allThree, R"(" ** TETRAGONAL test **************** Max. volume=" F6.0)",
+                 params.VOL);
+  }
+  for (Channel channel : {Channel::longOutput, Channel::condensed}) {
+    report.write(channel, R"fmt(" Selected base lines (1,2) (1,3) (2,3)")fmt");
+    report.write(channel, R"(" Base line one.(HKL)-Max=" 3I5 " Max H+K+L=" I5)", params.THH,
+                 params.THK, params.THL, params.THS);
+    report.write(channel, R"(" Base line two.(HKL)-Max=" 3I5 " Max H+K+L=" I5)", params.THH,
+                 params.THK, params.THL, params.THS);
+  }
+  return threshold;
+}
+
+// Tries every pair of index triples on the base values q1, q2.
+void tryBasePair(Context& ctx, int system, float q1, float q2, float threshold) {
+  const RunParameters& params = ctx.params;
+  const ScaledTestLines lines = {ctx.pattern.sstScaled, params.USE,      ctx.pattern.sstScaledLimit,
+                                 params.d1Scaled,       params.d2Scaled, ctx.search.scaledSsqtl};
+  int h1 = 0, k1 = 0, l1 = 0;
+  while (nextOrderedIndexTriple(params.THH, params.THK, params.THL, params.THS, 1, h1, k1, l1)) {
+    const int planeSum1 = planeIndexSum(system, h1, k1);
+    int h2 = 0, k2 = 0, l2 = 0;
+    while (nextOrderedIndexTriple(params.THH, params.THK, params.THL, params.THS, 1, h2, k2, l2)) {
+      // The second base line lies above the first, so its triple must rise in l or in h-k.
+      if (!(l2 > l1 || planeIndexSum(system, h2, k2) > planeSum1)) continue;
+      float X = 0.0f, Y = 0.0f;
+      if (!solveTwoParameterTrial(h1, k1, l1, h2, k2, l2, system, q1, q2, X, Y,
+                                  params.minCoefficient, params.minCoefficientHex)) {
+        continue;
+      }
+      if (!(X * X * Y - threshold > 0.0f)) continue;
+      const int K = countIndexedLinesCubicToHexagonal(lines, X, Y, system);
+      if (K < params.IQ) continue;
+      if (params.LIST != 0) {
+        if (system == hexagonal) {
+          ctx.report.write(Channel::console, R"(" Hexagonal test.K=" I3 " XY=" 2F10.6)", K, X, Y);
+        } else {
+          ctx.report.write(Channel::console, R"(" Tetragonal test.K=" I3 " XY=" 2F10.6)", K, X, Y);
+        }
+      }
+      ctx.search.X = X;
+      ctx.search.Y = Y;
+      storeTrial(ctx, K);
+    }
+  }
+}
+
+}  // namespace
+
+void runTetragonalHexagonalStage(Context& ctx) {
+  const int system = ctx.state.crystalSystem == hexagonal ? hexagonal : tetragonal;
+  const float threshold = startStage(ctx, system);
+  ctx.search.trials.trialCount = 0;
+
+  constexpr int basePairs[3][2] = {{1, 2}, {1, 3}, {2, 3}};
+  for (const auto& pair : basePairs) {
+    ctx.search.baseLines[1] = pair[0];
+    ctx.search.baseLines[2] = pair[1];
+    ctx.search.baseValues[1] = ctx.pattern.sst[pair[0]];
+    ctx.search.baseValues[2] = ctx.pattern.sst[pair[1]];
+    tryBasePair(ctx, system, ctx.search.baseValues[1], ctx.search.baseValues[2], threshold);
+  }
+  endStage(ctx);
+}
 
 }  // namespace kavri
