@@ -23,7 +23,8 @@ struct TriclinicReflectionWalk {
     termH = termK = termL = termHK = termHL = termKL = 0.0f;
   }
 
-  // Advances to the next reflection and gives its sin²θ; false at the end.
+  // Advances to the next reflection and gives its sin²θ; false at the end,
+  // after which the walk starts again from (0,0,0).
   bool next(float& Qc) {
     bool kChanged = false, lChanged = false;  // h changes at every step
     if ((k < 0 ? -k : k) + l != 0 && h > 0) {
@@ -35,7 +36,10 @@ struct TriclinicReflectionWalk {
         k = -k;
       } else if ((k < 0 ? -k : k) >= kMax) {
         k = 0;
-        if (l >= lMax) return false;
+        if (l >= lMax) {
+          restart();  // the next call begins a new walk
+          return false;
+        }
         ++l;
         lChanged = true;
       } else {
