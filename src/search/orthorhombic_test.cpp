@@ -6,6 +6,7 @@
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
 #include "search/orthorhombic_base_sets.h"
+#include "search/orthorhombic_triple_order.h"
 #include "search/stage_end.h"
 #include "search/trial_arithmetic.h"
 #include "search/trial_store.h"
@@ -96,18 +97,6 @@ void runDominantZonePart(Context& ctx) {
   ctx.report.write(Channel::console, R"(" End of orthorhombic dominant zone test")");
 }
 
-// The second and third triples must rise above the one before in some index,
-// and equal first indices need only one order of the next ones.
-bool secondTripleSkipped(const int (&t1)[3], const int (&t2)[3]) {
-  if (t1[0] == t1[1] && t2[0] < t2[1]) return true;
-  if (t1[1] == t1[2] && t2[1] < t2[2]) return true;
-  return t1[0] >= t2[0] && t1[1] >= t2[1] && t1[2] >= t2[2];
-}
-
-bool thirdTripleSkipped(const int (&t2)[3], const int (&t3)[3]) {
-  return t2[0] >= t3[0] && t2[1] >= t3[1] && t2[2] >= t3[2];
-}
-
 void tryBaseSet(Context& ctx, float q1, float q2, float q3) {
   const RunParameters& params = ctx.params;
   SearchState& search = ctx.search;
@@ -124,11 +113,11 @@ void tryBaseSet(Context& ctx, float q1, float q2, float q3) {
     while (nextIndexTriple(params.OH2, params.OK2, params.OL2, params.OS2, 1, t2[0], t2[1],
                            t2[2])) {
       cache.secondNew = true;
-      if (secondTripleSkipped(t1, t2)) continue;
+      if (orthorhombicSecondTripleSkipped(t1, t2)) continue;
       t3[0] = t3[1] = t3[2] = 0;
       while (nextIndexTriple(params.OH3, params.OK3, params.OL3, params.OS3, 1, t3[0], t3[1],
                              t3[2])) {
-        if (thirdTripleSkipped(t2, t3)) continue;
+        if (orthorhombicThirdTripleSkipped(t2, t3)) continue;
         float X = 0.0f, Y = 0.0f, Z = 0.0f;
         if (!solveOrthorhombicTrial(t1[0], t1[1], t1[2], t2[0], t2[1], t2[2], t3[0], t3[1],
                                     t3[2], q1, q2, q3, X, Y, Z, cache, params.minCoefficient)) {

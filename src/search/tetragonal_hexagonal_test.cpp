@@ -5,18 +5,13 @@
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
 #include "search/stage_end.h"
+#include "search/tetragonal_hexagonal_pair_filter.h"
 #include "search/trial_arithmetic.h"
 #include "search/trial_store.h"
 
 namespace kavri {
 
 namespace {
-
-// The h-k part of the form for a triple: h² + k² (tetragonal) or
-// h² + h·k + k² (hexagonal).
-int planeIndexSum(int system, int h, int k) {
-  return system == hexagonal ? h * h + h * k + k * k : h * h + k * k;
-}
 
 // Sets the coefficient minima of the system and writes its headers. Returns
 // the determinant threshold of X·X·Y.
@@ -55,11 +50,9 @@ void tryBasePair(Context& ctx, int system, float q1, float q2, float threshold) 
                                  params.d1Scaled,       params.d2Scaled, ctx.search.scaledSsqtl};
   int h1 = 0, k1 = 0, l1 = 0;
   while (nextOrderedIndexTriple(params.THH, params.THK, params.THL, params.THS, 1, h1, k1, l1)) {
-    const int planeSum1 = planeIndexSum(system, h1, k1);
     int h2 = 0, k2 = 0, l2 = 0;
     while (nextOrderedIndexTriple(params.THH, params.THK, params.THL, params.THS, 1, h2, k2, l2)) {
-      // The second base line lies above the first, so its triple must rise in l or in h-k.
-      if (!(l2 > l1 || planeIndexSum(system, h2, k2) > planeSum1)) continue;
+      if (!basePairTried(system, h1, k1, l1, h2, k2, l2)) continue;
       float X = 0.0f, Y = 0.0f;
       if (!solveTwoParameterTrial(h1, k1, l1, h2, k2, l2, system, q1, q2, X, Y,
                                   params.minCoefficient, params.minCoefficientHex)) {
