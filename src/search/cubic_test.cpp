@@ -26,7 +26,7 @@ void writeHeader(Context& ctx) {
   const RunParameters& p = ctx.params;
   ctx.report.write({Channel::longOutput, Channel::condensed, Channel::console},
                    R"(" ** CUBIC test ********************* Max. volume=" F6.0)", p.VOL);
-  ctx.report.write({Channel::longOutput, Channel::condensed}, R"(" Selected base lines (1) (2)")");
+  ctx.report.write({Channel::longOutput, Channel::condensed}, R"f(" Selected base lines (1) (2)")f");
   ctx.report.write({Channel::longOutput, Channel::condensed},
                    R"(" Base line one.(HKL)-Max=" 3I5 " Max H+K+L=" I5)", p.KH, p.KK, p.KL, p.KS);
 }
