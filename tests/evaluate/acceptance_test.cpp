@@ -218,6 +218,25 @@ TEST(EvaluateCandidate, MonoclinicFormWithoutCrossTermIsJudgedAsOrthorhombic) {
   }
 }
 
+int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(EvaluateCandidate, UnrefinedCellWorthListingIsListedOnceMoreWithoutItsCellLines) {
+  // One line cannot refine one parameter, so the form is reported as it came.
+  EvaluationFixture f;
+  f.observe({0.01003f});
+  f.evaluate(makeForm(0.01f), cubic);
+  const std::string text = f.longOutput.str();
+  const std::string firstAttempt = text.substr(0, text.find(" This may be the solution !!! "));
+  EXPECT_EQ(occurrences(firstAttempt, " Not refined unit cell \n"), 1);
+  EXPECT_EQ(occurrences(firstAttempt, "   H   K   L SST-OBS"), 1);
+  EXPECT_EQ(occurrences(firstAttempt, " M-test=  167 unindexed in the test=    0\n"), 1);
+  EXPECT_EQ(f.ctx.state.evaluationState, 2);
+}
+
 TEST(EvaluateCandidate, WithoutTheHalfVolumeModeTheAdviceSetsNoOverride) {
   EvaluationFixture f;
   f.ctx.state.mode90 = 0;
