@@ -1,0 +1,94 @@
+// A search context set up by hand for the monoclinic tests: observed lines,
+// the settings the monoclinic stage reads and the limits derived from them.
+#pragma once
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+
+namespace kavri::testing {
+
+// Quiet streams with a console and two output files held in memory.
+struct MonoclinicFixture {
+  std::istringstream keyboard;
+  std::ostringstream console, longOutput, condensed;
+  ReportStreams streams{keyboard, console};
+  Context ctx{streams};
+
+  MonoclinicFixture() {
+    streams.attachLongOutput(longOutput);
+    streams.attachCondensed(condensed);
+  }
+
+  // Lines as sin²θ (ascending). USE and IQ as the defaults give them.
+  void setLines(const std::vector<float>& sst) {
+    ObservedPattern& pattern = ctx.pattern;
+    pattern.lineCount = static_cast<int>(sst.size());
+    for (int i = 1; i <= pattern.lineCount; ++i) pattern.sst[i] = sst[static_cast<size_t>(i - 1)];
+    ctx.params.USE = pattern.lineCount < 19 ? pattern.lineCount : 19;
+    ctx.params.IQ = ctx.params.USE - 3;
+  }
+
+  // The derived values as the data-set reader and the driver leave them.
+  void derive(float volume, int mono) {
+    RunParameters& p = ctx.params;
+    ObservedPattern& pattern = ctx.pattern;
+    for (int i = 1; i <= p.USE; ++i) {
+      pattern.sstScaled[i] = static_cast<int>(100000.0f * pattern.sst[i] + 0.5f);
+    }
+    pattern.sstScaledLimit = pattern.sstScaled[p.USE] + 60;
+    p.MONO = mono;
+    const float c = std::cos(static_cast<float>(mono) * 0.0174533f);
+    p.monoBetaLimit = 4.0f * c * c;
+    p.d1Scaled = static_cast<int>(p.D1 * 100000.0f + 0.5f);
+    p.d2Scaled = static_cast<int>(p.D2 * 100000.0f + 0.5f);
+    p.minCoefficient = p.WAVE * p.WAVE / (p.CEM * p.CEM * 4.0f);
+    p.minCoefficientSaved = p.minCoefficient;
+    p.VOL = volume;
+    const float w3 = p.WAVE * p.WAVE * p.WAVE;
+    ctx.state.detScale = w3 * w3 / 64.0f;
+    ctx.search.determinantLimit = ctx.state.detScale / (volume * volume);
+    ctx.search.scaledSsqtl = static_cast<int>(p.SSQTL * 100000.0f + 0.5f);
+  }
+
+  // Cell volume of a stored monoclinic trial, from its determinant values(5).
+  float trialVolume(int entry) const {
+    return std::sqrt(ctx.state.detScale / ctx.search.trials.entries[entry].values[5]);
+  }
+};
+
+// The 2θ values of a bundled pattern file, converted to sin²θ.
+inline std::vector<float> readTwoThetaPattern(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);  // title
+  std::vector<float> sst;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    float twoTheta = 0.0f;
+    if (!(fields >> twoTheta) || twoTheta <= 0.0f) break;
+    const float s = std::sin(twoTheta * 0.5f * 0.0174533f);
+    sst.push_back(s * s);
+  }
+  return sst;
+}
+
+// sin²θ of (h k l) for a monoclinic cell (b unique), edges in Å, β in degrees.
+inline float monoclinicSst(float a, float b, float c, float betaDegrees, float wave, int h, int k,
+                           int l) {
+  const float beta = betaDegrees * 0.0174533f;
+  const float s2 = std::sin(beta) * std::sin(beta);
+  const float quarter = wave * wave / 4.0f;
+  const float X = quarter / (a * a * s2);
+  const float Y = quarter / (b * b);
+  const float Z = quarter / (c * c * s2);
+  const float U = -2.0f * quarter * std::cos(beta) / (a * c * s2);
+  return X * static_cast<float>(h * h) + Y * static_cast<float>(k * k) +
+         Z * static_cast<float>(l * l) + U * static_cast<float>(h * l);
+}
+
+}  // namespace kavri::testing
