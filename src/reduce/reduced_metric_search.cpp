@@ -1,0 +1,174 @@
+// The Buerger-reduced metric of a lattice and the boundary conditions of the
+// reduced cell (International Tables A, Sect. 9.2).
+#include "reduce/reduced_metric_search.h"
+
+#include <cmath>
+#include <utility>
+
+namespace kavri {
+
+bool isBuergerReduced(const DirectMetric& m, int type) {
+  const float t = reductionTolerance;
+  const bool edges = std::fabs(m.D) - m.B / 2.0f <= t && std::fabs(m.E) - m.A / 2.0f <= t &&
+                     std::fabs(m.F) - m.A / 2.0f <= t;
+  if (!edges) return false;
+  if (type != noneAboveZero) return true;
+  return std::fabs(m.D) + std::fabs(m.E) + std::fabs(m.F) - (m.A + m.B) / 2.0f <= t;
+}
+
+namespace {
+
+constexpr int diagonalValues[3] = {1, 2, -2};
+constexpr int offDiagonalValues[7] = {0, 1, -1, 2, -2, 3, -3};
+
+int determinant(const AxisMatrix& M) {
+  return M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) -
+         M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0]) +
+         M[0][2] * (M[1][0] * M[2][1] - M[1][1] * M[2][0]);
+}
+
+// One pass over the matrices with rows (p m1 m2) (m3 q m4) (m5 m6 r); the
+// identity comes first, so a reduced cell is accepted at once.
+bool tryUnimodularMatrices(const DirectMetric& metric, ReducedMetricResult& result) {
+  AxisMatrix M = {};
+  for (int p : diagonalValues) {
+    M[0][0] = p;
+    for (int q : diagonalValues) {
+      M[1][1] = q;
+      for (int r : diagonalValues) {
+        M[2][2] = r;
+        for (int m1 : offDiagonalValues) {
+          M[0][1] = m1;
+          for (int m2 : offDiagonalValues) {
+            M[0][2] = m2;
+            for (int m3 : offDiagonalValues) {
+              M[1][0] = m3;
+              for (int m4 : offDiagonalValues) {
+                M[1][2] = m4;
+                for (int m5 : offDiagonalValues) {
+                  M[2][0] = m5;
+                  for (int m6 : offDiagonalValues) {
+                    M[2][1] = m6;
+                    const int det = determinant(M);
+                    if (det != 1 && det != -1) continue;
+                    DirectMetric candidate = transformMetric(metric, M);
+                    const int type = normalizeSigns(candidate);
+                    sortAxes(candidate);
+                    if (isBuergerReduced(candidate, type)) {
+                      result = {candidate, type, true};
+                      return true;
+                    }
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// The metric of the axes (a, b, a + b + c) of the sorted cell.
+DirectMetric withSpaceDiagonal(const DirectMetric& metric) {
+  DirectMetric s = metric;
+  sortAxes(s);
+  DirectMetric t = s;
+  t.C = s.A + s.B + s.C + 2.0f * (s.D + s.E + s.F);
+  t.D = s.F + s.B + s.D;
+  t.E = s.A + s.F + s.E;
+  return t;
+}
+
+}  // namespace
+
+ReducedMetricResult searchReducedMetric(const DirectMetric& metric, ReportStreams& report) {
+  ReducedMetricResult result;
+  DirectMetric current = metric;
+  for (int retry = 0;; ++retry) {
+    if (tryUnimodularMatrices(current, result)) return result;
+    if (retry == maxSpaceDiagonalRetries) break;
+    current = withSpaceDiagonal(current);
+    report.writeFree(Channel::longOutput, " SPACE DIAGONAL TEST ");
+  }
+  // Give up on data that no small basis change reduces; go on with the last basis.
+  result.metric = current;
+  result.type = normalizeSigns(result.metric);
+  sortAxes(result.metric);
+  result.found = false;
+  return result;
+}
+
+namespace {
+
+// Each change moves the metric strictly towards the conventions, so a few
+// passes settle it; the limit only guards against a numerical stall.
+constexpr int maxSpecialConditionPasses = 100;
+
+bool near(float x, float y, float tolerance) { return std::fabs(x - y) <= tolerance; }
+
+// One pass; returns whether it changed the metric.
+bool applyOneSpecialCondition(DirectMetric& m, float tol, int& type) {
+  const float absD = std::fabs(m.D), absE = std::fabs(m.E), absF = std::fabs(m.F);
+  if (near(m.A, m.B, tol) && absD > absE + tol) {
+    std::swap(m.D, m.E);
+    return true;
+  }
+  if (near(m.B, m.C, tol) && absE > absF + tol) {
+    std::swap(m.E, m.F);
+    return true;
+  }
+  if (type != noneAboveZero) {
+    if (near(absD, m.B / 2.0f, tol) && absF > 2.0f * absE + tol) {
+      m.E = m.F - m.E;
+      return true;
+    }
+    if (near(absE, m.A / 2.0f, tol) && absF > 2.0f * absD + tol) {
+      m.D = m.F - m.D;
+      return true;
+    }
+    if (near(absF, m.A / 2.0f, tol) && absE > 2.0f * absD + tol) {
+      m.D = m.E - m.D;
+      return true;
+    }
+    return false;
+  }
+  if (near(absD, m.B / 2.0f, tol) && absF > tol) {
+    m.D = absD;
+    m.E = absE + absF;
+    m.F = absF;
+    type = allPositive;
+    return true;
+  }
+  if (near(absE, m.A / 2.0f, tol) && absF > tol) {
+    m.D = absD + absF;
+    m.E = absE;
+    m.F = absF;
+    type = allPositive;
+    return true;
+  }
+  if (near(absF, m.A / 2.0f, tol) && absE > tol) {
+    m.D = absD + absE;
+    m.E = absE;
+    m.F = absF;
+    type = allPositive;
+    return true;
+  }
+  if (near(absD + absE + absF, (m.A + m.B) / 2.0f, tol) && m.A - tol - 2.0f * absE - absF > 0.0f) {
+    m.D = absF + absD - m.B;
+    m.E = absF + absE - m.A;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void applySpecialConditions(DirectMetric& metric, float tolerance, int& type) {
+  for (int pass = 0; pass < maxSpecialConditionPasses; ++pass) {
+    if (!applyOneSpecialCondition(metric, tolerance, type)) return;
+  }
+}
+
+}  // namespace kavri
