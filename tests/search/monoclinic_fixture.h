@@ -2,6 +2,7 @@
 // the settings the monoclinic stage reads and the limits derived from them.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -89,6 +90,28 @@ inline float monoclinicSst(float a, float b, float c, float betaDegrees, float w
   const float U = -2.0f * quarter * std::cos(beta) / (a * c * s2);
   return X * static_cast<float>(h * h) + Y * static_cast<float>(k * k) +
          Z * static_cast<float>(l * l) + U * static_cast<float>(h * l);
+}
+
+// The lowest `count` lines of a monoclinic P cell, lines closer than 0.0003
+// in sin²θ merged into one.
+inline std::vector<float> monoclinicLines(float a, float b, float c, float betaDegrees, float wave,
+                                          size_t count) {
+  std::vector<float> all;
+  for (int h = -6; h <= 6; ++h) {
+    for (int k = 0; k <= 6; ++k) {
+      for (int l = 0; l <= 6; ++l) {
+        if ((h == 0 && k == 0 && l == 0) || (l == 0 && h < 0)) continue;
+        all.push_back(monoclinicSst(a, b, c, betaDegrees, wave, h, k, l));
+      }
+    }
+  }
+  std::sort(all.begin(), all.end());
+  std::vector<float> lines;
+  for (float q : all) {
+    if (lines.empty() || q - lines.back() > 0.0003f) lines.push_back(q);
+    if (lines.size() == count) break;
+  }
+  return lines;
 }
 
 }  // namespace kavri::testing

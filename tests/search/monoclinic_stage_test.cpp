@@ -115,5 +115,30 @@ TEST(MonoclinicStage, FindsTheBaddeleyiteCell) {
   EXPECT_TRUE(contains(f.console.str(), "(020)-search\nEnd of (020)-search\n"));
 }
 
+// b long enough that (0 2 0), (1 1 0) and (1 3 0) are all among the first
+// lines: the (020)-search finds the cell, indexing every test line, and the
+// stage ends right after it; the next call goes on with the zone pass.
+TEST(MonoclinicStage, ANearlyComplete020TrialEndsTheStage) {
+  const float a = 4.6f, b = 9.3f, c = 5.2f, beta = 101.0f, wave = 1.5405981f;
+  MonoclinicFixture f;
+  f.setLines(testing::monoclinicLines(a, b, c, beta, wave, 19));
+  f.derive(1000.0f, 135);
+  f.ctx.state.shortMode = 1;
+  runMonoclinicStage(f.ctx);
+  f.streams.closeAll();
+  EXPECT_EQ(f.ctx.state.monoclinicPass, 1);
+  EXPECT_GT(f.ctx.state.solutions020, 0);
+  const std::string console = f.console.str();
+  EXPECT_EQ(console.substr(console.size() - 20), "End of (020)-search\n");
+  const TrialTable& trials = f.ctx.search.trials;
+  ASSERT_GT(trials.trialCount, 0);
+  EXPECT_GE(trials.entries[1].indexedLines, f.ctx.params.USE - 1);
+  EXPECT_NEAR(f.trialVolume(1), a * b * c * std::sin(beta * 0.0174533f), 1.0f);
+
+  runMonoclinicStage(f.ctx);
+  EXPECT_EQ(f.ctx.state.monoclinicPass, 2);
+  EXPECT_EQ(f.ctx.state.shortMode, 0);
+}
+
 }  // namespace
 }  // namespace kavri

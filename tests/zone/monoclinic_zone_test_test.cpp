@@ -124,21 +124,7 @@ TEST(MonoclinicZoneTest, ZoneIndexingEveryLineGivesNoTrial) {
 // first line outside it.
 TEST(MonoclinicZoneTest, CompletesAZoneDominatedPatternToItsCell) {
   const float a = 11.0f, b = 3.1f, c = 5.9f, beta = 108.0f, wave = 1.5405981f;
-  std::vector<float> all;
-  for (int h = -6; h <= 6; ++h) {
-    for (int k = 0; k <= 2; ++k) {
-      for (int l = 0; l <= 4; ++l) {
-        if ((h == 0 && k == 0 && l == 0) || (l == 0 && h < 0)) continue;
-        all.push_back(testing::monoclinicSst(a, b, c, beta, wave, h, k, l));
-      }
-    }
-  }
-  std::sort(all.begin(), all.end());
-  std::vector<float> lines;
-  for (float q : all) {
-    if (lines.empty() || q - lines.back() > 0.0003f) lines.push_back(q);
-    if (lines.size() == 20) break;
-  }
+  const std::vector<float> lines = testing::monoclinicLines(a, b, c, beta, wave, 20);
   MonoclinicFixture f;
   f.setLines(lines);
   f.derive(1000.0f, 135);
