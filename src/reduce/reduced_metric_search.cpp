@@ -86,14 +86,18 @@ DirectMetric withSpaceDiagonal(const DirectMetric& metric) {
 ReducedMetricResult searchReducedMetric(const DirectMetric& metric, ReportStreams& report) {
   ReducedMetricResult result;
   DirectMetric current = metric;
+  DirectMetric shortest = metric;  // of the bases tried, the one with the shortest axes
   for (int retry = 0;; ++retry) {
     if (tryUnimodularMatrices(current, result)) return result;
+    if (current.A + current.B + current.C < shortest.A + shortest.B + shortest.C) {
+      shortest = current;
+    }
     if (retry == maxSpaceDiagonalRetries) break;
     current = withSpaceDiagonal(current);
     report.writeFree(Channel::longOutput, " SPACE DIAGONAL TEST ");
   }
-  // Give up on data that no small basis change reduces; go on with the last basis.
-  result.metric = current;
+  // No small basis change reduces these data; go on with the shortest basis seen.
+  result.metric = shortest;
   result.type = normalizeSigns(result.metric);
   sortAxes(result.metric);
   result.found = false;

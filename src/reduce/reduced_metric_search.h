@@ -20,7 +20,7 @@ bool isBuergerReduced(const DirectMetric& metric, int type);
 struct ReducedMetricResult {
   DirectMetric metric;
   int type = allPositive;
-  bool found = false;  // false: the retries ran out; metric is the last basis, sorted
+  bool found = false;  // false: the retries ran out; metric is the shortest basis tried, sorted
 };
 
 // Tries the small unimodular matrices on the metric, retrying with the space

@@ -163,3 +163,20 @@ TEST(ReduceCell, ReportOfAnOrthorhombicCell) {
 
 }  // namespace
 }  // namespace kavri
+
+namespace kavri {
+namespace {
+
+// b = 10a + (0,1,0) needs a basis change beyond the searched matrices, so the
+// search gives up after its bounded retries instead of running on.
+TEST(ReduceCell, UnreducibleCellWarnsAndStillReportsACell) {
+  const ReductionRun run = reduce(1.0f, 10.049876f, 1.0f, 90.0f, 90.0f, 5.710593f);
+  EXPECT_NE(run.longOutput.find("      .... WARNING Impossible data.....\n"), std::string::npos);
+  EXPECT_NE(run.condensed.find("      .... WARNING Impossible data.....\n"), std::string::npos);
+  EXPECT_NE(run.longOutput.find("  SPACE DIAGONAL TEST \n"), std::string::npos);
+  EXPECT_EQ(run.condensed.find("SPACE DIAGONAL"), std::string::npos);
+  EXPECT_NE(run.longOutput.find("Volume of the conventional cell="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kavri
