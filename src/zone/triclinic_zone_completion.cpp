@@ -1,0 +1,157 @@
+// Phase 2 of the triclinic dominant zone test: a zone completed to triclinic
+// cells from the lines outside it.
+#include "evaluate/quadratic_form_cell.h"
+#include "search/indexed_line_count.h"
+#include "search/trial_arithmetic.h"
+#include "search/trial_store.h"
+#include "search/triclinic_trial_screen.h"
+#include "zone/triclinic_zone_enumerators.h"
+#include "zone/triclinic_zone_phases.h"
+#include "zone/zone_arithmetic.h"
+
+namespace kavri {
+
+namespace {
+
+// When the triples of the three extra lines all have h = 0 (or all k = 0)
+// they cannot fix A13 (A23); a fourth line gives it.
+constexpr int a13Open = 1;  // all three triples with h = 0
+constexpr int a23Open = 2;  // all three triples with k = 0
+
+// The plausibility checks, the count and the storing of one complete form.
+void acceptTrial(Context& ctx, const QuadraticForm& form) {
+  const RunParameters& params = ctx.params;
+  RunState& state = ctx.state;
+  CellParameters cell;
+  if (cellFromQuadraticForm(form, params.WAVE, state.crystalSystem, params.CEM,
+                            state.adaptiveLimit, cell) == 0) {
+    return;
+  }
+  if (!passesTriclinicDensity(params, state.detScale, cell.volume)) return;
+  const float* Q = ctx.pattern.sst;
+  const float bound = Q[params.USE] + params.D1 + params.D2;
+  const int K = countIndexedLinesTriclinic(Q, form.A11, form.A22, form.A33, form.A12, form.A13,
+                                           form.A23, bound, params.D1, params.D2, params.SSQTL,
+                                           params.USE, params.IQ);
+  if (K < params.IQ) return;
+  adaptTriclinicVolumeLimit(ctx, cell.volume);
+  state.solutionsTriclinic = state.solutionsTriclinic + 1;
+  if (params.LIST != 0) {
+    ctx.report.write(Channel::console,
+                     R"(" K=" I2 " A,B,C=" 3F6.2 " AL,BE,GA=" 3F8.2 " VOL=" F7.1 " A**3")", K,
+                     cell.a, cell.b, cell.c, printedAngle(cell.alpha), printedAngle(cell.beta),
+                     printedAngle(cell.gamma), cell.volume);
+  }
+  storeTriclinicTrial(ctx, cell.volume, form.A11, form.A22, form.A33, form.A12, form.A13,
+                      form.A23, K);
+}
+
+void reportIndexReturnedAsZero(Context& ctx) {
+  ctx.report.writeFree(Channel::console, " INDEX RETURNED AS ZERO");
+}
+
+// The mixed coefficient left open, from the first line from e3 on that the
+// partial form cannot index, tried with every small triple that involves it.
+// False when no such line exists: the zone is abandoned.
+bool completeFromFourthLine(Context& ctx, QuadraticForm& form, int e3, int mode) {
+  const RunParameters& params = ctx.params;
+  const float* Q = ctx.pattern.sst;
+  const int e4 =
+      nextLineOutsidePartialForm(Q, form, e3, params.USE, mode, params.D1, params.D2, params.SSQTL);
+  if (e4 == 0) {
+    reportIndexReturnedAsZero(ctx);
+    return false;
+  }
+  BoundedTripleWalk d(3, 3, 1, 1, 9);
+  while (d.next()) {
+    const int h = d.h, k = d.k, l = d.l;
+    const float known = form.A11 * static_cast<float>(h * h) +
+                        form.A22 * static_cast<float>(k * k) +
+                        form.A33 * static_cast<float>(l * l) + form.A12 * static_cast<float>(h * k);
+    if (mode == a13Open) {
+      if (h * l == 0) continue;
+      form.A13 = (Q[e4] - (known + form.A23 * static_cast<float>(k * l))) /
+                 static_cast<float>(h * l);
+    } else {
+      if (k * l == 0) continue;
+      form.A23 = (Q[e4] - (known + form.A13 * static_cast<float>(h * l))) /
+                 static_cast<float>(k * l);
+    }
+    acceptTrial(ctx, form);
+  }
+  return true;
+}
+
+// Remainder of a line e taken as (h, k, 1) after the zone's part.
+float zoneRemainder(float observed, const QuadraticForm& form, int h, int k) {
+  return observed - form.A11 * static_cast<float>(h * h) - form.A22 * static_cast<float>(k * k) -
+         form.A12 * static_cast<float>(h * k);
+}
+
+}  // namespace
+
+void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, QuadraticForm& form) {
+  const RunParameters& params = ctx.params;
+  const float* Q = ctx.pattern.sst;
+  const int e1 = nextLineOutsideZone(Q, zone.major, zone.minor, zone.cross, 4, params.USE,
+                                     params.D1, params.D2, params.SSQTL);
+  const int e2 = e1 == 0 ? 0
+                         : nextLineOutsideZone(Q, zone.major, zone.minor, zone.cross, e1 + 1,
+                                               params.USE, params.D1, params.D2, params.SSQTL);
+  const int e3 = e2 == 0 ? 0
+                         : nextLineOutsideZone(Q, zone.major, zone.minor, zone.cross, e2 + 1,
+                                               params.USE, params.D1, params.D2, params.SSQTL);
+  if (e3 == 0) {
+    reportIndexReturnedAsZero(ctx);
+    return;
+  }
+  form.A11 = zone.major;
+  form.A22 = zone.minor;
+  form.A12 = zone.cross;
+  BoundedTripleWalk a(2, 2, 1, 0, 6);
+  while (a.next()) {
+    const float Ra = zoneRemainder(Q[e1], form, a.h, a.k);
+    BoundedTripleWalk b(2, 2, 1, 0, 6);
+    while (b.next()) {
+      if (b.h == a.h && b.k == a.k) continue;
+      const float Rb = zoneRemainder(Q[e2], form, b.h, b.k);
+      BoundedTripleWalk c(2, 2, 1, 0, 9);
+      while (c.next()) {
+        if ((c.h == a.h && c.k == a.k) || (c.h == b.h && c.k == b.k)) continue;
+        const float Rc = zoneRemainder(Q[e3], form, c.h, c.k);
+        if (a.h == 0 && b.h == 0 && c.h == 0) {
+          const int dk = b.k - a.k;
+          if (dk <= 0) continue;
+          form.A33 = (Ra * static_cast<float>(b.k) - Rb * static_cast<float>(a.k)) /
+                     static_cast<float>(dk);
+          form.A23 = (Rb - Ra) / static_cast<float>(dk);
+          form.A13 = 0.0f;
+          if (!completeFromFourthLine(ctx, form, e3, a13Open)) return;
+        } else if (a.k == 0 && b.k == 0 && c.k == 0) {
+          const int dh = b.h - a.h;
+          if (dh <= 0) continue;
+          form.A33 = (Ra * static_cast<float>(b.h) - Rb * static_cast<float>(a.h)) /
+                     static_cast<float>(dh);
+          form.A13 = (Rb - Ra) / static_cast<float>(dh);
+          form.A23 = 0.0f;
+          if (!completeFromFourthLine(ctx, form, e3, a23Open)) return;
+        } else {
+          // Every extra line has l = 1: Rj = A33 + A13·hj + A23·kj.
+          const float ha = static_cast<float>(a.h), ka = static_cast<float>(a.k);
+          const float hb = static_cast<float>(b.h), kb = static_cast<float>(b.k);
+          const float hc = static_cast<float>(c.h), kc = static_cast<float>(c.k);
+          const float det = determinant3(1.0f, ha, ka, 1.0f, hb, kb, 1.0f, hc, kc);
+          if (det == 0.0f) continue;
+          const float A33 = determinant3(Ra, ha, ka, Rb, hb, kb, Rc, hc, kc) / det;
+          if (!(A33 >= 0.0f)) continue;
+          form.A33 = A33;
+          form.A13 = determinant3(1.0f, Ra, ka, 1.0f, Rb, kb, 1.0f, Rc, kc) / det;
+          form.A23 = determinant3(1.0f, ha, Ra, 1.0f, hb, Rb, 1.0f, hc, Rc) / det;
+          acceptTrial(ctx, form);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace kavri
