@@ -113,6 +113,9 @@ TEST(MonoclinicStage, FindsTheBaddeleyiteCell) {
   f.streams.closeAll();
   EXPECT_GT(f.ctx.state.solutions020 + f.ctx.state.solutionsGeneral, 0);
   EXPECT_TRUE(contains(f.console.str(), "(020)-search\nEnd of (020)-search\n"));
+  // mode90: every 25 trials the limit follows the trial volumes.
+  EXPECT_TRUE(contains(f.longOutput.str(), " New monoclinic volume limit="));
+  EXPECT_NE(f.ctx.state.adaptiveLimit, f.ctx.search.determinantLimit);
 }
 
 // b long enough that (0 2 0), (1 1 0) and (1 3 0) are all among the first

@@ -139,6 +139,16 @@ TEST(MonoclinicZoneTest, CompletesAZoneDominatedPatternToItsCell) {
   ASSERT_GT(trials.trialCount, 0);
   EXPECT_EQ(trials.entries[1].indexedLines, 19);
   EXPECT_NEAR(f.trialVolume(1), volume, 1.0f);
+
+  // Without LIST the trials are counted and stored all the same, silently.
+  MonoclinicFixture quiet;
+  quiet.setLines(lines);
+  quiet.derive(1000.0f, 135);
+  monoclinicDominantZoneTest(quiet.ctx);
+  quiet.streams.closeAll();
+  EXPECT_EQ(quiet.ctx.state.solutionsZone, f.ctx.state.solutionsZone);
+  EXPECT_EQ(quiet.console.str().find("Dominant zone test. K="), std::string::npos);
+  EXPECT_EQ(quiet.ctx.search.trials.trialCount, trials.trialCount);
 }
 
 }  // namespace
