@@ -7,6 +7,7 @@ constexpr int keywordCount = 63;
 constexpr int integerKeywordCount = 54;
 constexpr int firstRealKeyword = 55;
 constexpr int maxDensityZ = 100;
+constexpr int defaultTestLineLimit = 19;  // USE is at most this by default
 
 // Field names are the keywords as written on the control cards.
 struct RunParameters {

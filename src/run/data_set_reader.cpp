@@ -1,8 +1,174 @@
 // Reading the whole data set: title, observed lines, control cards and the parameter echo.
 #include "run/data_set_reader.h"
 
-namespace kavri {
+#include <cmath>
+#include <initializer_list>
+#include <string>
 
-void readDataSet(Context& ctx) { (void)ctx; }
+#include "run/control_cards.h"
+#include "run/higher_orders.h"
+#include "run/input_errors.h"
+#include "run/observed_lines.h"
+#include "run/run_parameters.h"
+
+namespace kavri {
+namespace {
+
+constexpr int titleWidth = 80;
+constexpr int linesWorthWarning = 25;
+// Test lines beyond this sin²θ are too far out for the screening counts.
+constexpr float testLineLimit = 0.327f;
+constexpr int scaledLimitMargin = 60;
+
+constexpr std::initializer_list<Channel> allChannels = {Channel::console, Channel::longOutput,
+                                                        Channel::condensed};
+constexpr std::initializer_list<Channel> outputFiles = {Channel::longOutput, Channel::condensed};
+
+// Whatever a previous reading left in the search and in evaluation.
+void resetWorkingState(Context& ctx) {
+  ctx.pattern = ObservedPattern{};
+  ctx.search.trials.trialCount = 0;
+  ctx.form = QuadraticForm{};
+  ctx.state.solutionReported = 0;
+  ctx.evaluation.cyclesLeft = 3;
+  ctx.search.analysisStarted = 0;
+}
+
+void readTitle(Context& ctx) {
+  std::string line;
+  if (!ctx.report.readInputLine(line)) endAtEndOfInput(ctx.report, "the title line");
+  line.resize(titleWidth, ' ');
+  ctx.pattern.title = line;
+  ctx.report.writeText(Channel::longOutput, line);
+  ctx.report.writeText(Channel::condensed, line);
+}
+
+void echoObservedLines(Context& ctx) {
+  const ObservedPattern& pattern = ctx.pattern;
+  for (int i = 1; i <= pattern.lineCount; ++i) {
+    if (pattern.hasIntensities == 1) {
+      ctx.report.write(outputFiles, R"(F16.6 3X I4)", pattern.sst[i], pattern.intensity[i]);
+    } else {
+      ctx.report.write(outputFiles, R"(F16.6)", pattern.sst[i]);
+    }
+  }
+}
+
+void warnAboutLineCount(Context& ctx, int passedOver) {
+  ReportStreams& report = ctx.report;
+  if (passedOver > 0) {
+    report.writeFree(allChannels, " WARNING...Only the first 100 observed lines are used. ");
+  }
+  if (ctx.pattern.lineCount > linesWorthWarning) {
+    for (Channel channel : allChannels) {
+      report.writeFree(channel, " WARNING...Normally you should not use more ");
+      report.writeFree(channel, "           than the first 25 lines in KAVRI ");
+    }
+  }
+}
+
+void readCards(Context& ctx) {
+  const CardStatus status = readControlCards(ctx.report, ctx.params.intSlots, ctx.params.realSlots);
+  if (status == statementTooLong || status == unidentifiedKeyword || status == invalidValue) {
+    rejectControlCards(ctx.report);
+  }
+  ctx.report.rewindInput();
+}
+
+float squaredSine(float angle) {
+  const float sine = std::sin(angle);
+  return sine * sine;
+}
+
+// The positions in the unit chosen by CHOICE, turned into sin²θ.
+void convertToSineSquare(ObservedPattern& pattern, const RunParameters& params) {
+  const float quarterWaveSquare = params.WAVE * params.WAVE / 4.0f;
+  for (int i = 1; i <= pattern.lineCount; ++i) {
+    const float value = pattern.sst[i];
+    switch (params.CHOICE) {
+      case 0:
+        break;
+      case 2:
+        pattern.sst[i] = squaredSine(value * 0.01745329f);
+        break;
+      case 3:
+        pattern.sst[i] = squaredSine(value * 0.008726646f);
+        break;
+      case 4:
+        pattern.sst[i] = quarterWaveSquare / (value * value);
+        break;
+      default:
+        pattern.sst[i] = value * quarterWaveSquare;
+        break;
+    }
+  }
+}
+
+// Lines removed as higher orders lower USE and IQ only where the cards left
+// them at their defaults.
+void thinOutHigherOrders(Context& ctx) {
+  RunParameters& params = ctx.params;
+  TestLineCopies copies{params.USE, params.IQ};
+  checkBaseLines(ctx.report, ctx.pattern, params, copies, ctx.state.deletedLines);
+  if (params.IQ == params.iqDefault) params.IQ = copies.iq;
+  if (params.USE == params.useDefault) params.USE = copies.use;
+}
+
+void refuseUnusableTestLines(Context& ctx) {
+  const int use = ctx.params.USE;
+  if (use <= 0) refuseDataSet(ctx.report, " USE must be above 0. ");
+  if (use > maxTestLines) refuseDataSet(ctx.report, " USE must not be above 20. ");
+  if (use > ctx.pattern.lineCount) {
+    refuseDataSet(ctx.report, " USE must not exceed the number of observed lines in use. ");
+  }
+}
+
+// The screening counts compare integers: the test lines scaled by 100000.
+void scaleTestLines(Context& ctx) {
+  ObservedPattern& pattern = ctx.pattern;
+  RunParameters& params = ctx.params;
+  const int useGiven = params.USE;
+  for (int i = 1; i <= useGiven; ++i) {
+    if (!(pattern.sst[i] <= testLineLimit)) {
+      ctx.report.write(outputFiles, R"(" Number of lines with SQ less than 0.327 not equal to" I5)",
+                       useGiven);
+      params.USE = i - 1;
+      params.IQ = params.USE - 3;
+      break;
+    }
+    pattern.sstScaled[i] = static_cast<int>(pattern.sst[i] * 100000.0f + 0.5f);
+  }
+  ctx.report.write(outputFiles, R"(" Number of test lines=" I5 " IQ required=" I5)", params.USE,
+                   params.IQ);
+  if (params.USE == 0) refuseDataSet(ctx.report, " No test line has sine square theta up to 0.327. ");
+  pattern.sstScaledLimit = pattern.sstScaled[params.USE] + scaledLimitMargin;
+}
+
+}  // namespace
+
+void readDataSet(Context& ctx) {
+  ReportStreams& report = ctx.report;
+  resetWorkingState(ctx);
+  report.writeFree(Channel::console, "Version: September 1997 ");
+  report.writeFree(Channel::condensed, " Version: September 1997 ");
+  report.writeFree(Channel::longOutput, " Version: September 1997 ");
+  readTitle(ctx);
+  const int passedOver = readObservedLines(report, ctx.pattern);
+  echoObservedLines(ctx);
+  warnAboutLineCount(ctx, passedOver);
+
+  setDefaults(ctx.params, ctx.pattern.lineCount);
+  readCards(ctx);
+  applySettings(ctx);
+  refuseUnusableSettings(ctx);
+  if (ctx.pattern.lineCount == 0) refuseDataSet(report, " No observed lines in the data set. ");
+
+  convertToSineSquare(ctx.pattern, ctx.params);
+  thinOutHigherOrders(ctx);
+  refuseUnusableTestLines(ctx);
+  writeEchoAndDerive(ctx);
+  scaleTestLines(ctx);
+  ctx.state.crystalSystem = ctx.params.OMIT == 0 ? cubic : orthorhombic;
+}
 
 }  // namespace kavri
