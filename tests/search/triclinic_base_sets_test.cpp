@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "evaluate/linear_solver.h"
 #include "search/triclinic_base_sets.h"
 
 namespace kavri {
@@ -115,6 +116,32 @@ TEST(TriclinicIndexSets, FirstAssignmentTakesTheFirstFiveTriples) {
     for (int m = 0; m < 3; ++m) EXPECT_EQ(triclinicTriples[numbers[j]][m], triples[j][m]);
   }
   EXPECT_EQ(rightSide[2], 0.05f - 0.01f);  // (110): h² = 1
+}
+
+// Lines 2 to 5 as (010), (001), (011), (01-1) leave only the fifth line with
+// h != 0, so h·k and h·l cannot both be found: the assignment is skipped.
+TEST(TriclinicIndexSets, AssignmentWithOneRowOffTheZoneIsSingular) {
+  float matrix[6][6] = {};
+  float rightSide[6] = {};
+  const float values[5] = {0.03f, 0.04f, 0.05f, 0.06f, 0.07f};
+  int numbers[5] = {};
+  int position = 0;
+  int singular = 0;
+  do {
+    nextTriclinicIndexSet(matrix, rightSide, values, position, 0.01f, numbers);
+    if (position == 0 || numbers[0] != 1 || numbers[1] != 2 || numbers[2] != 5 || numbers[3] != 6) {
+      continue;
+    }
+    float copy[6][6];
+    float side[6];
+    for (int i = 0; i < 6; ++i) {
+      for (int j = 0; j < 6; ++j) copy[i][j] = matrix[i][j];
+      side[i] = rightSide[i];
+    }
+    EXPECT_EQ(solveLinearSystem(copy, 5, side), 0) << "fifth " << numbers[4];
+    ++singular;
+  } while (position != 0);
+  EXPECT_EQ(singular, 8);  // the fifth takes 3, 4, 7 .. 12
 }
 
 TEST(TriclinicSolutionUpdate, AppliesTheChangeOfLineValuesToTheRunningRightSide) {

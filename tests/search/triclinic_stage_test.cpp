@@ -128,6 +128,23 @@ TEST(TriclinicStage, ResumesAtTheNextLineSetAndRunsToTheEnd) {
   EXPECT_EQ(f.ctx.search.trials.entries[1].indexedLines, 19);
 }
 
+TEST(TriclinicStage, CellsAboveTheVolumeLimitAreNeverStored) {
+  TriclinicFixture f;
+  f.setLines(kyaniteLines());
+  f.derive(280.0f);  // below kyanite's 293 A³
+  f.ctx.search.triclinicPhase = 2;
+  runTriclinicStage(f.ctx, false);
+  for (int calls = 1; f.ctx.search.tricComplete == 1 && calls < 1000; ++calls) {
+    runTriclinicStage(f.ctx, true);
+  }
+  const TrialTable& table = f.ctx.search.trials;
+  ASSERT_GE(table.trialCount, 1);
+  for (int i = 1; i <= table.trialCount; ++i) {
+    EXPECT_LE(table.entries[i].values[7], 280.0f) << i;
+    EXPECT_LT(table.entries[i].indexedLines, 19) << i;
+  }
+}
+
 TEST(TriclinicStage, FirstCallRunsTheDominantZonePhaseWithItsHeader) {
   TriclinicFixture f;
   f.setLines(kyaniteLines());
