@@ -88,6 +88,25 @@ TEST(MonoclinicStage, OneBaseLineSetPerCallWithMonogam) {
                        " Base line one.(HKL)-Max=    2    2    2 Max H+K+L=    2\n"));
 }
 
+// A selected base line beyond the observed lines gives its sets nothing to
+// solve; the set is passed over and the following sets run as usual.
+TEST(MonoclinicStage, SelectedLineBeyondTheObservedLinesIsPassedOver) {
+  MonoclinicFixture f;
+  loadBaddeleyite(f, 1000.0f, 135);
+  f.ctx.params.SELECT = 30;
+  f.ctx.params.MONOSET = 4;
+  f.ctx.state.monoclinicPass = 2;  // straight to the general test
+  runMonoclinicStage(f.ctx);
+  EXPECT_EQ(f.ctx.search.baseLines[1], 30);
+  EXPECT_EQ(f.ctx.search.trials.trialCount, 0);
+  EXPECT_TRUE(contains(f.longOutput.str(), " Selected base lines (30,1,2,3) (30,1,2,4) (30,1,3,4)\n"));
+  runMonoclinicStage(f.ctx);
+  runMonoclinicStage(f.ctx);
+  runMonoclinicStage(f.ctx);  // set 4, (1,3,4,5), does not use SELECT
+  EXPECT_EQ(f.ctx.search.baseLines[1], 1);
+  EXPECT_GT(f.ctx.search.trials.trialCount, 0);
+}
+
 // The (020)-search and the general test on baddeleyite leave a trial of the
 // true lattice in the table (the axes may differ, the volume may not).
 TEST(MonoclinicStage, FindsTheBaddeleyiteCell) {
