@@ -12,7 +12,7 @@ namespace {
 
 // No cell the program accepts needs a higher index inside the observed range;
 // the bound also ends the count for a vanishing coefficient.
-constexpr int maxIndex = 100;
+constexpr int maxIndex = 500;
 
 // Largest n >= 0 with n²·coefficient <= limit. A coefficient that is not
 // positive bounds nothing, and that index is not enumerated at all.

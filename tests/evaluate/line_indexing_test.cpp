@@ -74,7 +74,7 @@ TEST(ComputeIndexLimits, DegenerateCoefficientsStillEndTheCount) {
   const IndexLimits z = computeIndexLimits({0.0f, -0.01f, 1e-12f, 0, 0, 0}, orthorhombic, 0.5f);
   EXPECT_EQ(z.hMax, 0);
   EXPECT_EQ(z.kMax, 0);
-  EXPECT_EQ(z.lMax, 101);
+  EXPECT_EQ(z.lMax, 501);
 }
 
 TEST(MatchObservedLine, ToleranceRuleAndFirstLineWins) {

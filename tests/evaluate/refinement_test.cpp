@@ -156,6 +156,16 @@ TEST(RefineQuadraticForm, LargeShiftAbandonsAndKeepsTheForm) {
   }
 }
 
+TEST(RefineQuadraticForm, SingularFitIsAbandonedSilently) {
+  // Only hk0 lines: nothing determines the l² coefficient.
+  RefinementFixture f(tetragonal, {0.01f, 0.1f, 0, 0, 0, 0}, {0.01f, 0.02f, 0.04f});
+  RefinedCell result;
+  EXPECT_EQ(f.refine(result), RefinementOutcome::notRefined);
+  EXPECT_EQ(f.ctx.form.A22, 0.1f);
+  EXPECT_EQ(f.longOutput.str(), "");
+  EXPECT_EQ(f.condensed.str(), "");
+}
+
 TEST(RefineQuadraticForm, TooFewEquationsWarnsInBothFiles) {
   RefinementFixture f(cubic, {0.01f, 0, 0, 0, 0, 0}, {0.01f});
   RefinedCell result;
