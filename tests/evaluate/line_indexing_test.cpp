@@ -95,7 +95,9 @@ TEST(MatchObservedLine, ToleranceRuleAndFirstLineWins) {
   for (const MatchCase& c : cases) {
     float matched = 0.0f;
     EXPECT_EQ(matchObservedLine(c.calculated, sst, 4, 0.05f, 0.0002f, 0.0004f, matched), c.flag) << c.name;
-    if (c.flag) EXPECT_EQ(matched, c.matched) << c.name;
+    if (c.flag) {
+      EXPECT_EQ(matched, c.matched) << c.name;
+    }
   }
   // D1 applies just below SSQTL: 0.0497 is 0.0003 from 0.05.
   float matched = 0.0f;
