@@ -47,7 +47,9 @@ void installInterruptSignals() {
   struct sigaction action {};
   action.sa_handler = noteInterruptSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  // A second signal of the same kind takes its default action, so that a
+  // search stuck between two polls can still be stopped.
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }

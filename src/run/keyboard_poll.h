@@ -29,8 +29,9 @@ class KeyboardPoll {
   termios savedMode_{};
 };
 
-// From now on SIGINT and SIGTERM only set a flag that every poll reports as
-// the key i, so the run still ends through its normal path with complete lines.
+// From now on the first SIGINT or SIGTERM only sets a flag that every poll
+// reports as the key i, so the run still ends through its normal path with
+// complete lines; a second one of the same kind ends the program at once.
 void installInterruptSignals();
 
 // Forgets an interrupt signal that has arrived (for tests).

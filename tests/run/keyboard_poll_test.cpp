@@ -81,6 +81,10 @@ TEST(KeyboardPoll, InterruptSignalReadsAsTheKeyI) {
     raise(signal);
     EXPECT_EQ(poll.poll(), 'i');
     EXPECT_EQ(poll.poll(), 'i');
+    // The next signal of this kind would end the program.
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
   }
   clearInterruptSignal();
   sigaction(SIGINT, &oldInt, nullptr);
