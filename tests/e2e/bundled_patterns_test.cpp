@@ -27,20 +27,25 @@ TEST_P(BundledPattern, DefaultRunFindsTheTrueCell) {
   const ProgramRun run = runProgram(dataPath("patterns/" + GetParam() + ".dat"));
   ASSERT_EQ(run.exitStatus, 0) << run.console;
 
+  // The refined cell of a solution carries the conventional edges when the
+  // search found the conventional cell (centred cells included).
   bool found = false;
+  for (const ReportedCell& cell : acceptedSolutions(run.condensed)) {
+    found = found || sameEdges(cell, truth.conventional, 0.003f);
+  }
   if (isLowSymmetry(truth)) {
-    // Any setting of the right lattice counts: compare the reduced cells.
+    // Any primitive setting of the right lattice counts: compare the reduced cells.
     for (const ReportedCell& cell : reducedCells(run.condensed)) {
       found = found || sameEdges(cell, truth.reducedPrimitive, 0.02f);
     }
-  } else {
-    // Higher symmetry: the refined cell carries the conventional edges.
-    for (const ReportedCell& cell : acceptedSolutions(run.condensed)) {
-      found = found || sameEdges(cell, truth.conventional, 0.003f);
-    }
   }
   EXPECT_TRUE(found) << GetParam() << ": the true cell is not among the accepted solutions";
-  EXPECT_NE(run.condensed.find(" Number of plausible solutions ="), std::string::npos);
+
+  // The rereads with MERIT raised end either with the count of plausible
+  // solutions or, when every reread finds a better figure, with the cycling stop.
+  const bool counted = run.condensed.find(" Number of plausible solutions =") != std::string::npos;
+  const bool cycling = run.condensed.find(" Probably on the limit...?...cycling.. ") != std::string::npos;
+  EXPECT_TRUE(counted || cycling) << run.console;
   EXPECT_NE(run.console.find("Stop - Program terminated."), std::string::npos);
 }
 
