@@ -48,7 +48,7 @@ TEST(ReduceCell, EdgeCasesGiveFormLatticeAndCells) {
   struct Case {
     const char* name;
     float cell[6];
-    const char* reducedEdges;   // the A= line of the reduced cell
+    const char* reducedEdges;   // the A= line of the reduced cell (nullptr: not checked)
     const char* reducedAngles;
     int form;
     const char* label;
@@ -105,13 +105,32 @@ TEST(ReduceCell, EdgeCasesGiveFormLatticeAndCells) {
        13,
        "      Orthorhombic C",
        {5, 6, 7, 90, 90, 90}},
+      // Primitive cells of the bundled test patterns p05, p07, p11 and p13.
+      {"body-centred tetragonal",
+       {3.7842f, 3.7842f, 5.4582f, 110.2827f, 110.2827f, 90},
+       nullptr, nullptr, 15, "      Tetragonal I",
+       {3.7842f, 3.7842f, 9.5146f, 90, 90, 90}},
+      {"rhombohedral in hexagonal axes",
+       {4.757f, 4.757f, 5.12692f, 62.35939f, 62.35939f, 60},
+       nullptr, nullptr, 9, "      Rhombohedral R",
+       {4.757f, 4.757f, 12.9877f, 90, 90, 120}},
+      {"C-centred orthorhombic",
+       {5.27936f, 5.27936f, 13.122f, 90, 90, 112.71017f},
+       nullptr, nullptr, 13, "      Orthorhombic C",
+       {5.85f, 8.79f, 13.122f, 90, 90, 90}},
+      {"C-centred monoclinic",
+       {3.0371f, 5.7981f, 6.29297f, 103.41354f, 103.96381f, 90},
+       nullptr, nullptr, 37, "      Monoclinic C",
+       {12.214f, 3.0371f, 5.7981f, 90, 103.83f, 90}},
   };
   for (const Case& c : cases) {
     const ReductionRun run = reduce(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
     SCOPED_TRACE(c.name);
     EXPECT_EQ(run.longOutput, run.condensed);
-    EXPECT_EQ(lineAfter(run.longOutput, "       *** Reduced cell", 1), c.reducedEdges);
-    EXPECT_EQ(lineAfter(run.longOutput, "       *** Reduced cell", 2), c.reducedAngles);
+    if (c.reducedEdges != nullptr) {
+      EXPECT_EQ(lineAfter(run.longOutput, "       *** Reduced cell", 1), c.reducedEdges);
+      EXPECT_EQ(lineAfter(run.longOutput, "       *** Reduced cell", 2), c.reducedAngles);
+    }
     char formLine[80];
     std::snprintf(formLine, sizeof formLine, "      Reduced form number =%3d Int.TAB.1,Sect. 5.1",
                   c.form);
