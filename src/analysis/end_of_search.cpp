@@ -140,9 +140,10 @@ int endOfSearchAnalysis(Context& ctx) {
 
   if (search.trials.trialCount != 0 && takeNextTrial(ctx)) return evaluateNextCandidate;
 
-  // A stage skipped for too few test lines would be chosen again and again:
-  // nothing is left to search on this reading.
-  if (state.tricStage == 5 || state.tricStage == 6) return searchFinished;
+  // The monoclinic stage returns at once when there are too few test lines,
+  // leaving the previous stage recorded; choosing from that stage would send
+  // the search back to the monoclinic stage for ever.
+  if (state.tricStage == 5) return searchFinished;
 
   switch (state.crystalSystem) {
     case cubic:

@@ -208,18 +208,33 @@ TEST(EndOfSearch, EndOfTriclinicTest) {
   }
 }
 
-TEST(EndOfSearch, StageSkippedForTooFewLinesEndsTheSearch) {
-  // The driver returns from such a stage without clearing analysisStarted,
-  // so the orthorhombic stage is still recorded; it must not be chosen again.
-  for (int tricStage : {5, 6}) {
+TEST(EndOfSearch, MonoclinicStageSkippedForTooFewLinesEndsTheSearch) {
+  // The driver returns from that stage without clearing analysisStarted, so
+  // the orthorhombic stage is still recorded; it must not be chosen again.
+  for (int volumeLevel : {0, 1, 2}) {
     Analysis a;
+    a.ctx.state.volumeLevel = volumeLevel;
     a.stageEnded(orthorhombic, {{0.3f, 0.2f, 0.1f, 0.006f}});
     ASSERT_EQ(a.call(), evaluateNextCandidate);
     a.ctx.state.crystalSystem = monoclinic;
-    a.ctx.state.tricStage = tricStage;
+    a.ctx.state.tricStage = 5;
     a.ctx.search.trials.trialCount = 0;
     EXPECT_EQ(a.call(), searchFinished);
+    EXPECT_EQ(a.longOutput.str(), "");
   }
+}
+
+TEST(EndOfSearch, TriclinicStageSkippedForTooFewLinesAfterTheMonoclinicStage) {
+  Analysis a;
+  a.stageEnded(monoclinic, {});
+  a.ctx.state.monoclinicPass = 3;
+  a.ctx.params.MONOGAM = 0;
+  a.ctx.state.mode90 = 1;
+  ASSERT_EQ(a.call(), searchFinished);
+  a.ctx.state.crystalSystem = triclinic;
+  a.ctx.state.tricStage = 6;  // the triclinic stage returned without its stage end
+  EXPECT_EQ(a.call(), searchFinished);
+  EXPECT_EQ(a.longOutput.str(), "");
 }
 
 TEST(EndOfSearch, CountOutsideTheTableIsTreatedAsEmpty) {
