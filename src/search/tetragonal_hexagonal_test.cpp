@@ -22,11 +22,12 @@ float startStage(Context& ctx, int system) {
                                                    Channel::console};
   float threshold = ctx.search.determinantLimit;
   if (system == hexagonal) {
-    // The hexagonal a* is 2/√3 times the plane spacing, so the X minimum is 4/3 larger.
+    // For the same longest edge the hexagonal X = λ²/(3a²) is 4/3 of the tetragonal λ²/(4a²).
     params.minCoefficient = params.minCoefficientHex * 4.0f / 3.0f;
     report.write(allThree, R"(" ** HEXAGONAL test ***************** Max. volume=" F6.0)",
                  params.VOL);
-    // X·X·Y is 4/3 of the determinant of the hexagonal form.
+    // X·X·Y is 4/3 of the form's determinant; 16/9 of the limit admits
+    // hexagonal cells up to √3/2 of VOL.
     threshold = threshold * 16.0f / 9.0f;
   } else {
     params.minCoefficientHex = params.minCoefficient;
