@@ -98,9 +98,9 @@ bool screenGeneralTrial(Context& ctx) {
 // matrix is regular; false when the assignments are exhausted.
 bool startNextAssignment(Context& ctx) {
   TriclinicSearchState& t = ctx.search.triclinic;
+  ctx.state.lineSetPosition = 0;
   nextTriclinicLineSet(ctx.pattern.sst, t.A11, t.lineValues, ctx.state.lineSetPosition,
                        t.previousLineValues);
-  ctx.state.lineSetPosition = 1;
   for (;;) {
     for (int i = 0; i < 6; ++i) {
       for (int j = 0; j < 6; ++j) t.matrix[i][j] = t.savedMatrix[i][j];

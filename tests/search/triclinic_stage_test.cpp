@@ -163,22 +163,54 @@ TEST(TriclinicStage, FirstCallRunsTheDominantZonePhaseWithItsHeader) {
   EXPECT_EQ(f.consoleText().rfind(header.substr(1), 0), 0u);
 }
 
+// Lines of the form 0.010 h² + 0.014 k² + 0.020 l² - 0.002 hk + 0.003 hl -
+// 0.004 kl, chosen so that lines 1 to 6 are (100), (010), (001), (110),
+// (011), (101). The first ten assignments leave h·l or k·l undetermined and
+// are singular; the eleventh, (010), (001), (110), (011), (101), solves the
+// form exactly from line set 1, and the form indexes every line.
+std::vector<float> firstTrialLines() {
+  return {0.010f, 0.014f, 0.020f, 0.022f, 0.030f, 0.033f,
+          0.038f, 0.040f, 0.041f, 0.050f, 0.054f, 0.056f};
+}
+
+TEST(TriclinicStage, FirstRegularAssignmentSolvesTheFormFromLineSetOne) {
+  TriclinicFixture f;
+  f.setLines(firstTrialLines());
+  f.derive(2000.0f);
+  f.ctx.search.triclinicPhase = 2;
+  runTriclinicStage(f.ctx, false);
+  EXPECT_EQ(f.ctx.search.tricComplete, 1);
+  EXPECT_EQ(f.ctx.state.lineSetPosition, 1);
+  EXPECT_EQ(f.ctx.state.indexSetPosition, 11);
+  EXPECT_EQ(f.ctx.state.solutionsTriclinic, 1);
+  ASSERT_EQ(f.ctx.search.trials.trialCount, 1);
+  EXPECT_EQ(f.ctx.search.trials.entries[1].indexedLines, 12);
+  const float* solved = f.ctx.search.triclinic.solution;  // A22, A33, A12, A13, A23
+  const float expected[5] = {0.014f, 0.020f, -0.002f, 0.003f, -0.004f};
+  for (int j = 0; j < 5; ++j) EXPECT_NEAR(solved[j], expected[j], 1e-6f) << j;
+}
+
 // A search told to begin with the general test (TRIC = 2 gives tricStage 3
-// at once) has never set it up; it is set up first.
+// at once) has never set it up; it is set up first, whatever the positions
+// left from an earlier reading.
 TEST(TriclinicStage, ContinuingAGeneralTestThatNeverStartedSetsItUpFirst) {
   TriclinicFixture f;
-  f.setLines(kyaniteLines());
+  f.setLines(firstTrialLines());
   f.derive(2000.0f);
   f.ctx.state.tricStage = 3;
-  f.ctx.state.lineSetPosition = 7;    // stale positions of an earlier reading
+  f.ctx.state.lineSetPosition = 7;
   f.ctx.state.indexSetPosition = 40;
   f.ctx.search.triclinic.matrix[0][0] = 99.0f;
+  f.ctx.search.triclinic.savedMatrix[0][0] = 99.0f;
+  f.ctx.search.trials.trialCount = 4;
   runTriclinicStage(f.ctx, true);
   EXPECT_EQ(f.ctx.search.triclinicPhase, 3);
+  EXPECT_EQ(f.ctx.state.tricStage, 3);
   EXPECT_EQ(f.ctx.search.tricComplete, 1);
-  ASSERT_GE(f.ctx.search.trials.trialCount, 1);
-  EXPECT_EQ(f.ctx.search.trials.entries[1].indexedLines, 19);
-  EXPECT_NEAR(f.ctx.search.trials.entries[1].values[7], 293.3f, 2.0f);
+  EXPECT_EQ(f.ctx.state.lineSetPosition, 1);
+  EXPECT_EQ(f.ctx.state.indexSetPosition, 11);
+  EXPECT_EQ(f.ctx.search.trials.trialCount, 1);
+  EXPECT_EQ(f.ctx.search.trials.entries[1].indexedLines, 12);
 }
 
 TEST(TriclinicStage, UnpreparedGeneralTestWithTooFewLinesStops) {
