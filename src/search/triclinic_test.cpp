@@ -135,8 +135,6 @@ void runGeneralTest(Context& ctx, bool resume) {
       updateTriclinicSolution(t.matrix, t.lineValues, t.previousLineValues, t.runningRightSide,
                               t.solution);
     } else if (!startNextAssignment(ctx)) {
-      // Nothing to resume: the matrix is no longer an inverse.
-      ctx.state.lineSetPosition = 0;
       ctx.search.tricComplete = 0;
       endStage(ctx);
       return;
@@ -165,6 +163,13 @@ bool tooFewLinesForGeneralTest(Context& ctx) {
 void runTriclinicStage(Context& ctx, bool continueGeneral) {
   const int phase = ctx.search.triclinicPhase;
   if (phase == 3) {
+    if (ctx.state.indexSetPosition == 0) {
+      // The assignments are exhausted: the test has ended and there is no
+      // solved matrix to continue from.
+      ctx.search.tricComplete = 0;
+      endStage(ctx);
+      return;
+    }
     runGeneralTest(ctx, true);
     return;
   }

@@ -126,6 +126,12 @@ TEST(TriclinicStage, ResumesAtTheNextLineSetAndRunsToTheEnd) {
   EXPECT_TRUE(lineSet != 0 && assignment != 0);
   EXPECT_EQ(f.ctx.search.trials.trialCount, 10);
   EXPECT_EQ(f.ctx.search.trials.entries[1].indexedLines, 19);
+
+  // A further call after the end finds nothing to continue and changes nothing.
+  const int finalSolutions = f.ctx.state.solutionsTriclinic;
+  runTriclinicStage(f.ctx, true);
+  EXPECT_EQ(f.ctx.search.tricComplete, 0);
+  EXPECT_EQ(f.ctx.state.solutionsTriclinic, finalSolutions);
 }
 
 TEST(TriclinicStage, CellsAboveTheVolumeLimitAreNeverStored) {
