@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,68 @@ TEST_F(FileDialog, NamesGivenUpFrontUseTheSameMessages) {
   }
   EXPECT_NE(console.str().find(" OPEN ERROR ON PRINTER OUTPUT FILE "), std::string::npos);
   EXPECT_EQ(console.str().find("Input file"), std::string::npos);
+}
+
+// The program itself: names as arguments, the help and version options and
+// the exit status of a run that ends by error.
+class ProgramEntry : public FileDialog {
+ protected:
+  struct Result {
+    int status = -1;
+    std::string out, err;
+  };
+
+  Result run(const std::string& arguments, const std::string& input = "/dev/null") {
+    const std::string command = "cd '" + folder + "' && '" + KAVRI_BINARY + "' " + arguments + " < " + input +
+                                " > out.txt 2> err.txt";
+    const int raw = std::system(command.c_str());
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream out(folder + "/out.txt"), err(folder + "/err.txt");
+    std::ostringstream outText, errText;
+    outText << out.rdbuf();
+    errText << err.rdbuf();
+    result.out = outText.str();
+    result.err = errText.str();
+    return result;
+  }
+
+  void SetUp() override {
+    FileDialog::SetUp();
+    if (!fs::exists(KAVRI_BINARY)) GTEST_SKIP() << "the program is not built";
+  }
+};
+
+TEST_F(ProgramEntry, HelpAndVersion) {
+  const Result help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: kavri [INPUT LONG CONDENSED]\n", 0), 0u) << help.out;
+  const Result version = run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("kavri ", 0), 0u) << version.out;
+}
+
+TEST_F(ProgramEntry, WrongArgumentsShowTheUsageOnTheErrorStream) {
+  for (const char* arguments : {"in.dat", "in.dat a", "in.dat a b c", "--verbose", "in.dat --help b"}) {
+    const Result result = run(arguments);
+    EXPECT_EQ(result.status, 2) << arguments;
+    EXPECT_EQ(result.out, "") << arguments;
+    EXPECT_NE(result.err.find("Usage: kavri"), std::string::npos) << arguments;
+  }
+}
+
+TEST_F(ProgramEntry, FailedOpenEndsWithStatusOne) {
+  const Result result = run("missing.dat a.long a.short");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, " OPEN ERROR ON KAVRI INPUT DATA FILE \nStop - Program terminated.\n");
+  EXPECT_FALSE(fs::exists(folder + "/a.long"));
+}
+
+TEST_F(ProgramEntry, ClosedKeyboardAtAPromptEndsWithStatusOne) {
+  const Result result = run("");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            " Input file......: \n No file name: the keyboard input has ended \nStop - Program terminated.\n");
 }
 
 }  // namespace
