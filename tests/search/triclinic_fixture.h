@@ -66,10 +66,4 @@ inline std::vector<float> readTwoThetaLines(const std::string& path) {
   return sst;
 }
 
-// The metric of a direct cell (edges in Å, angles in degrees) in the
-// coefficients of the quadratic form, A11..A23 as G* · λ²/4.
-struct ReciprocalMetric {
-  float A11, A22, A33, A13, A12, A23;
-};
-
 }  // namespace kavri::testing
