@@ -168,8 +168,12 @@ TEST(ConvertValue, IntegersRealsAndInvalidTexts) {
   for (const ValueCase& c : cases) {
     const ConvertedValue value = convertValue(c.text);
     EXPECT_EQ(value.type, c.type) << c.text;
-    if (c.type == integerValue) EXPECT_EQ(value.integer, c.integer) << c.text;
-    if (c.type == realValue) EXPECT_FLOAT_EQ(value.real, c.real) << c.text;
+    if (c.type == integerValue) {
+      EXPECT_EQ(value.integer, c.integer) << c.text;
+    }
+    if (c.type == realValue) {
+      EXPECT_FLOAT_EQ(value.real, c.real) << c.text;
+    }
   }
 }
 

@@ -156,7 +156,9 @@ TEST(ObservedLines, FirstFieldInTheUsualFreeForms) {
     const bool complained = console.find("Error during internal read.") != std::string::npos;
     EXPECT_EQ(complained, !c.readable) << c.field;
     EXPECT_EQ(pattern.lineCount, c.readable ? 2 : 1) << c.field;
-    if (c.readable) EXPECT_FLOAT_EQ(pattern.fullSst[2], c.value) << c.field;
+    if (c.readable) {
+      EXPECT_FLOAT_EQ(pattern.fullSst[2], c.value) << c.field;
+    }
   }
 }
 
