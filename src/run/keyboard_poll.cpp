@@ -18,6 +18,10 @@ extern "C" void noteInterruptSignal(int) { interruptSignalled = 1; }
 
 KeyboardPoll::KeyboardPoll(int fd) : fd_(fd) {
   if (fd_ < 0 || isatty(fd_) != 1) return;
+  // A run started in the background must not touch the terminal: changing
+  // its mode or reading from it would stop the program.
+  const pid_t foreground = tcgetpgrp(fd_);
+  if (foreground != -1 && foreground != getpgrp()) return;
   onTerminal_ = true;
   if (tcgetattr(fd_, &savedMode_) != 0) return;
   termios raw = savedMode_;
