@@ -23,7 +23,9 @@ bool isFolder(const std::string& name) {
 }
 
 void openInputOrEnd(ReportStreams& report, const std::string& name) {
-  if (name.empty() || isFolder(name) || !report.openInput(name)) failOpen(report, " OPEN ERROR ON KAVRI INPUT DATA FILE ");
+  if (name.empty() || isFolder(name) || !report.openInput(name)) {
+    failOpen(report, " OPEN ERROR ON KAVRI INPUT DATA FILE ");
+  }
 }
 
 void openLongOrEnd(ReportStreams& report, const std::string& name) {
