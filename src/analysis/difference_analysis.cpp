@@ -82,9 +82,11 @@ void differenceAnalysis(Context& ctx, int n) {
   if (n > maxTestLines) n = maxTestLines;
   if (n < 0) n = 0;
   report.write(Channel::longOutput,
-               R"fmt(" PROGRAM FOR DIFFERENCE ANALYSIS" / " (after P. M. de Wolff, Acta Cryst. 10 (1957) 590)")fmt");
+               R"fmt(" PROGRAM FOR DIFFERENCE ANALYSIS" /)fmt"
+               R"fmt(" (after P. M. de Wolff, Acta Cryst. 10 (1957) 590)")fmt");
   report.write(Channel::longOutput,
-               R"(" Number of sine square(Theta) used=" I5 / "  Delta=X/16 if this is less than" F10.5 " otherwise Delta=" F10.5)",
+               R"fmt(" Number of sine square(Theta) used=" I5 /)fmt"
+               R"fmt("  Delta=X/16 if this is less than" F10.5 " otherwise Delta=" F10.5)fmt",
                n, ctx.params.D2, ctx.params.D2);
 
   DifferenceTable table;
