@@ -113,6 +113,21 @@ std::vector<ReportedCell> acceptedSolutions(const std::string& condensed) {
   return cells;
 }
 
+std::vector<ReportedCell> conventionalCells(const std::string& condensed) {
+  const std::vector<std::string> lines = splitLines(condensed);
+  std::vector<ReportedCell> cells;
+  for (size_t i = 0; i + 3 < lines.size(); ++i) {
+    if (lines[i].find("*** Conventional cell  (Metric symmetry) ***") == std::string::npos) continue;
+    // The lattice label line comes first, then the edges and the angles.
+    ReportedCell cell;
+    if (std::sscanf(lines[i + 2].c_str(), " A=%f B=%f C=%f", &cell.a, &cell.b, &cell.c) == 3 &&
+        std::sscanf(lines[i + 3].c_str(), " ALFA=%f BETA=%f GAMMA=%f", &cell.alpha, &cell.beta, &cell.gamma) == 3) {
+      cells.push_back(cell);
+    }
+  }
+  return cells;
+}
+
 std::vector<ReportedCell> reducedCells(const std::string& condensed) {
   const std::vector<std::string> lines = splitLines(condensed);
   std::vector<ReportedCell> cells;

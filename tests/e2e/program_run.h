@@ -43,6 +43,9 @@ struct ReportedCell {
 // followed by the note on common factors).
 std::vector<ReportedCell> acceptedSolutions(const std::string& condensed);
 
+// Cells written after the heading " *** Conventional cell  (Metric symmetry) *** ".
+std::vector<ReportedCell> conventionalCells(const std::string& condensed);
+
 // Cells written after the heading " *** Reduced cell *** ".
 std::vector<ReportedCell> reducedCells(const std::string& condensed);
 
