@@ -1,6 +1,8 @@
 // Positions and working values of the trial search that outlast one call of the driver.
 #pragma once
 
+#include <cstdint>
+
 #include "core/trial_table.h"
 
 namespace kavri {
@@ -20,6 +22,13 @@ struct TriclinicSearchState {
   float solution[5] = {};  // A22, A33, A12, A13, A23 of the current line set
 };
 
+// How many trial forms each stage handed to the indexed-line count, by crystal
+// system code (slot 0 unused). Only the benchmark reads it; it never steers the
+// search. 64-bit: these are run totals, not search arithmetic.
+struct SearchStatistics {
+  std::int64_t screened[7] = {};
+};
+
 struct SearchState {
   float determinantLimit = 0.0f;  // detScale / VOL²
   int baseSetPosition = 0;        // 0: the list of base-line sets has ended
@@ -36,6 +45,7 @@ struct SearchState {
   int scaledSsqtl = 0;  // INT(SSQTL·100000 + 0.5), set on every entry
   float triclinicCountBound = 0.0f;  // sst(USE) + D1 + D2
   TriclinicSearchState triclinic;
+  SearchStatistics statistics;  // kept over all readings of the run
 };
 
 }  // namespace kavri

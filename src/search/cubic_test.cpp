@@ -45,6 +45,7 @@ void tryBaseLine(Context& ctx, int line, float minimum, const ScaledTestLines& l
                                 unusedY, minimum, 0.0f)) {
       continue;
     }
+    ++s.statistics.screened[cubic];
     const int K = countIndexedLinesCubicToHexagonal(lines, s.X, 0.0f, cubic);
     if (K < p.IQ) continue;
     if (p.LIST != 0) {

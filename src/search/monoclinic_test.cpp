@@ -65,6 +65,7 @@ bool tryLinePair020(Context& ctx, int i1, int i2, float X, float Y) {
       if (X * s < params.minCoefficient || Z * s < params.minCoefficient) continue;
       if (densityRejects(ctx, D)) continue;
 
+      ++ctx.search.statistics.screened[monoclinic];
       const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U);
       if (K < params.IQ) continue;
       ++ctx.state.solutions020;
@@ -223,6 +224,7 @@ void adaptVolumeLimit(Context& ctx, float determinant, MonoclinicLimits& limits)
 void screenGeneralTrial(Context& ctx, const ScaledTestLines& lines, float determinant,
                         MonoclinicLimits& limits) {
   SearchState& search = ctx.search;
+  ++search.statistics.screened[monoclinic];
   const int K = countIndexedLinesMonoclinic(lines, search.X, search.Y, search.Z, search.U);
   if (K < ctx.params.IQ) return;
   if (ctx.state.mode90 != 0) adaptVolumeLimit(ctx, determinant, limits);

@@ -52,6 +52,7 @@ void screenAndStore(Context& ctx, float X, float Y, float Z, float densityOn) {
   const float D = X * Y * Z;
   if (ctx.search.determinantLimit - D > 0.0f) return;
   if (params.DENS - densityOn > 0.0f && !inDensityWindow(params, D)) return;
+  ++ctx.search.statistics.screened[orthorhombic];
   const int K = countIndexedLinesOrthorhombic(scaledTestLines(ctx), X, Y, Z);
   if (K < params.IQ) return;
   if (params.LIST != 0) {

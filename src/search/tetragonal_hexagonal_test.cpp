@@ -60,6 +60,7 @@ void tryBasePair(Context& ctx, int system, float q1, float q2, float threshold) 
         continue;
       }
       if (!(X * X * Y - threshold > 0.0f)) continue;
+      ++ctx.search.statistics.screened[system];
       const int K = countIndexedLinesCubicToHexagonal(lines, X, Y, system);
       if (K < params.IQ) continue;
       if (params.LIST != 0) {

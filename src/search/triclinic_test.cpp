@@ -81,6 +81,7 @@ bool screenGeneralTrial(Context& ctx) {
     return false;
   }
   if (!passesTriclinicDensity(params, ctx.state.detScale, cell.volume)) return false;
+  ++ctx.search.statistics.screened[triclinic];
   const int K = countIndexedLinesTriclinic(ctx.pattern.sst, form.A11, form.A22, form.A33,
                                            form.A12, form.A13, form.A23,
                                            ctx.search.triclinicCountBound, params.D1, params.D2,

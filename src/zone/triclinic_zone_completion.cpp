@@ -30,6 +30,7 @@ void acceptTrial(Context& ctx, const QuadraticForm& form) {
   if (!passesTriclinicDensity(params, state.detScale, cell.volume)) return;
   const float* Q = ctx.pattern.sst;
   const float bound = Q[params.USE] + params.D1 + params.D2;
+  ++ctx.search.statistics.screened[triclinic];
   const int K = countIndexedLinesTriclinic(Q, form.A11, form.A22, form.A33, form.A12, form.A13,
                                            form.A23, bound, params.D1, params.D2, params.SSQTL,
                                            params.USE, params.IQ);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +93,21 @@ TEST_F(CubicStage, SiliconGivesTheTrueCellFirstAndItsSupercellsWithinTheVolume) 
   }
   EXPECT_EQ(ctx.search.trialsFound, ctx.search.trials.trialCount);
   EXPECT_EQ(ctx.search.analysisStarted, 0);
+}
+
+TEST_F(CubicStage, CountsItsScreenedTrialsAsCubicOnly) {
+  setLines(siliconX(), siliconSums);
+  setVolume(2000.0f);
+  runCubicStage(ctx);
+  const std::int64_t* screened = ctx.search.statistics.screened;
+  // Every stored trial was screened, and so were the ones that fell short of IQ.
+  EXPECT_GT(screened[cubic], ctx.search.trialsFound);
+  for (int system : {tetragonal, orthorhombic, hexagonal, monoclinic, triclinic}) {
+    EXPECT_EQ(screened[system], 0) << "system " << system;
+  }
+  const std::int64_t first = screened[cubic];
+  runCubicStage(ctx);
+  EXPECT_EQ(screened[cubic], 2 * first) << "the counts add up over the run";
 }
 
 TEST_F(CubicStage, TheVolumeLimitRejectsTheLargerCells) {
