@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "run/input_errors.h"
+#include "run/tabs_as_blanks.h"
 
 namespace kavri {
 namespace {
@@ -138,6 +139,7 @@ CardStatus readControlCards(ReportStreams& report, int (&intSlots)[integerKeywor
   for (;;) {
     if (!report.readInputLine(card)) endAtEndOfInput(report, "END*");
     card.resize(cardWidth, ' ');
+    tabsAsBlanks(card);
     upperCaseCard(card);
     for (char c : card) {
       if (c == ' ') continue;

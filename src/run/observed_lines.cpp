@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "run/tabs_as_blanks.h"
+
 namespace kavri {
 namespace {
 
@@ -91,6 +93,7 @@ int readObservedLines(ReportStreams& report, ObservedPattern& pattern) {
   std::string line;
   while (report.readInputLine(line)) {
     line.resize(lineWidth, ' ');
+    tabsAsBlanks(line);
     const size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) break;
     const size_t blank = line.find(' ', start);

@@ -105,6 +105,13 @@ TEST(CardReader, StatementRunsOnOverTheEndOfACard) {
   EXPECT_EQ(reading.integer("MERIT"), 12);
 }
 
+TEST(CardReader, TabsAreReadAsBlanks) {
+  CardReading reading("MERIT\t=\t12,\tNIX=2,\n\tEND*");
+  EXPECT_EQ(reading.read(), cardsRead);
+  EXPECT_EQ(reading.integer("MERIT"), 12);
+  EXPECT_EQ(reading.integer("NIX"), 2);
+}
+
 TEST(CardReader, NothingAfterTheTerminatorIsRead) {
   CardReading reading("MERIT=5,END* NIX=4,\nUNKNOWN=1,\n");
   EXPECT_EQ(reading.read(), cardsRead);

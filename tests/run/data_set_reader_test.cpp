@@ -108,6 +108,7 @@ TEST(ObservedLines, TheListEndsAtBlankZeroOrNegative) {
   const std::vector<ListEndCase> cases = {
       {"blank line", " 0.03\n 0.041\n\n", 2},
       {"line of blanks", " 0.03\n 0.041\n      \n", 2},
+      {"line of tabs", " 0.03\n 0.041\n\t\t\n", 2},
       {"zero", " 0.03\n 0.041\n 0.0\n", 2},
       {"negative", " 0.03\n -1.5 20\n", 1},
   };
@@ -178,6 +179,8 @@ TEST(ObservedLines, IntensityFromTheFirstFourCharactersOfTheSecondField) {
       {" 0.03 1E2", 100, false},
       {" 0.03 9E99", 0, true},
       {" 0.03 strong", 0, true},
+      {"\t0.03\t\t7", 7, false},  // tabs read as blanks
+      {" 0.03\t1\t2", 12, false},
   };
   for (const IntensityCase& c : cases) {
     DataSetFixture f(std::string("Title\n") + c.line + "\n\nIDIV=0,END*\n");
