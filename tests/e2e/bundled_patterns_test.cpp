@@ -1,6 +1,7 @@
 // Full default runs of the program on the bundled patterns: the true cell must be found.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "e2e/program_run.h"
@@ -16,6 +17,13 @@ const TrueCell& truthFor(const std::string& name) {
     if (cell.name == name) return cell;
   }
   throw std::runtime_error("no true cell for " + name);
+}
+
+bool isRightAngle(float angle) { return std::fabs(angle - 90.0f) < 0.001f; }
+
+bool isTriclinicCell(const ReportedCell& cell) {
+  const bool hexagonalGamma = std::fabs(cell.gamma - 120.0f) < 0.001f;
+  return !isRightAngle(cell.alpha) || !(isRightAngle(cell.gamma) || hexagonalGamma);
 }
 
 bool isLowSymmetry(const TrueCell& truth) {
@@ -40,6 +48,15 @@ TEST_P(BundledPattern, DefaultRunFindsTheTrueCell) {
     }
   }
   EXPECT_TRUE(found) << GetParam() << ": the true cell is not among the accepted solutions";
+
+  // No triclinic cell is announced before the true cell of a pattern of
+  // higher symmetry.
+  if (truth.system != "triclinic") {
+    for (const ReportedCell& cell : acceptedSolutions(run.condensed)) {
+      if (sameEdges(cell, truth.conventional, 0.003f)) break;
+      EXPECT_FALSE(isTriclinicCell(cell)) << GetParam() << ": a triclinic cell comes before the true cell";
+    }
+  }
 
   // The rereads with MERIT raised end either with the count of plausible
   // solutions or, when every reread finds a better figure, with the cycling stop.
