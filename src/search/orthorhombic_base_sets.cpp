@@ -36,8 +36,8 @@ bool nextOrthorhombicBaseSet(int (&baseLines)[5], int& position, int SELECT) {
   return true;
 }
 
-bool orthorhombicSelectIsValid(int SELECT, int testLineCount) {
-  return SELECT == 0 || (SELECT >= 1 && SELECT <= testLineCount);
+bool orthorhombicSelectIsValid(int SELECT, int observedLineCount) {
+  return SELECT == 0 || (SELECT >= 1 && SELECT <= observedLineCount);
 }
 
 }  // namespace kavri

@@ -9,7 +9,7 @@ namespace kavri {
 // the position to 0 when the list has ended.
 bool nextOrthorhombicBaseSet(int (&baseLines)[5], int& position, int SELECT);
 
-// SELECT names a base line, so it must be 0 (no choice) or a test line number.
-bool orthorhombicSelectIsValid(int SELECT, int testLineCount);
+// SELECT names a base line, so it must be 0 (no choice) or the number of an observed line.
+bool orthorhombicSelectIsValid(int SELECT, int observedLineCount);
 
 }  // namespace kavri

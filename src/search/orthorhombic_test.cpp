@@ -147,15 +147,17 @@ void runOrthorhombicStage(Context& ctx) {
   ctx.search.trials.trialCount = 0;
   const float wave2 = params.WAVE * params.WAVE;
   ctx.search.determinantLimit = wave2 * wave2 * wave2 / (64.0f * params.VOL * params.VOL);
+  // Checked even when OS1 = 0: the monoclinic test that follows takes the
+  // selected line as a base line too.
+  if (!orthorhombicSelectIsValid(params.SELECT, ctx.pattern.lineCount)) {
+    ctx.report.write({Channel::longOutput, Channel::console},
+                     R"fmt(" SELECT=" I5 " is not the number of an observed line (1 to" I3 "). Run stopped.")fmt",
+                     params.SELECT, ctx.pattern.lineCount);
+    endRun(RunEnded::Reason::error);
+  }
   if (params.OS1 == 0) {
     endStage(ctx);
     return;
-  }
-  if (!orthorhombicSelectIsValid(params.SELECT, params.USE)) {
-    ctx.report.write({Channel::longOutput, Channel::console},
-                     R"fmt(" SELECT=" I5 " is not the number of a test line (1 to" I3 "). Run stopped.")fmt",
-                     params.SELECT, params.USE);
-    endRun(RunEnded::Reason::error);
   }
   runDominantZonePart(ctx);
   runGeneralPart(ctx);

@@ -48,16 +48,16 @@ TEST(OrthorhombicBaseSets, EndedListStaysEnded) {
   EXPECT_EQ(position, 0);
 }
 
-TEST(OrthorhombicBaseSets, SelectMustBeZeroOrATestLine) {
+TEST(OrthorhombicBaseSets, SelectMustBeZeroOrAnObservedLine) {
   struct Case {
-    int SELECT, testLines;
+    int SELECT, observedLines;
     bool valid;
   };
   const Case cases[] = {{0, 19, true},   {1, 19, true},   {19, 19, true}, {20, 19, false},
-                        {-2, 19, false}, {-1, 19, false}, {7, 6, false}};
+                        {-2, 19, false}, {-1, 19, false}, {7, 6, false},  {25, 30, true}};
   for (const Case& c : cases) {
-    EXPECT_EQ(orthorhombicSelectIsValid(c.SELECT, c.testLines), c.valid)
-        << "SELECT=" << c.SELECT << " USE=" << c.testLines;
+    EXPECT_EQ(orthorhombicSelectIsValid(c.SELECT, c.observedLines), c.valid)
+        << "SELECT=" << c.SELECT << " lines=" << c.observedLines;
   }
 }
 

@@ -134,22 +134,38 @@ TEST(OrthorhombicStage, SelectedLineHeadsTheBaseSets) {
   EXPECT_EQ(run.ctx.search.baseSetPosition, 0);
 }
 
-TEST(OrthorhombicStage, SelectBeyondTheTestLinesEndsTheRunWithAMessage) {
-  for (int select : {20, -3}) {
-    StageRun run(zoneDominatedLines());
-    run.ctx.params.SELECT = select;
+// 25 observed lines, of which the first 19 are test lines: a base line may
+// lie beyond the test lines, but not beyond the observed ones.
+TEST(OrthorhombicStage, SelectBeyondTheObservedLinesEndsTheRunWithAMessage) {
+  struct Case {
+    int SELECT, OS1;
+  };
+  for (const Case c : {Case{26, 2}, Case{-3, 2}, Case{500, 0}}) {
+    StageRun run(orthorhombicLines(coefficient(6.0f), coefficient(7.0f), coefficient(3.2f), 25));
+    run.ctx.params.SELECT = c.SELECT;
+    run.ctx.params.OS1 = c.OS1;
     try {
       runOrthorhombicStage(run.ctx);
-      ADD_FAILURE() << "SELECT=" << select << " ran the test";
+      ADD_FAILURE() << "SELECT=" << c.SELECT << " OS1=" << c.OS1 << " was accepted";
     } catch (const RunEnded& ended) {
       EXPECT_EQ(ended.reason, RunEnded::Reason::error);
     }
     const std::string console = run.consoleText();
-    EXPECT_NE(console.find("is not the number of a test line (1 to 19). Run stopped."),
+    EXPECT_NE(console.find("is not the number of an observed line (1 to 25). Run stopped."),
               std::string::npos)
         << console;
     EXPECT_EQ(console.find("dominant zone"), std::string::npos);
   }
+}
+
+TEST(OrthorhombicStage, SelectMayNameAnObservedLineBeyondTheTestLines) {
+  StageRun run(orthorhombicLines(coefficient(6.0f), coefficient(7.0f), coefficient(3.2f), 25));
+  ASSERT_EQ(run.ctx.params.USE, 19);
+  run.ctx.params.SELECT = 22;
+  runOrthorhombicStage(run.ctx);
+  EXPECT_EQ(run.ctx.search.baseLines[1], 22);
+  EXPECT_EQ(run.ctx.search.baseValues[1], run.ctx.pattern.sst[22]);
+  EXPECT_EQ(run.ctx.search.baseSetPosition, 0);
 }
 
 // With line 3 = (001) outside the zone of lines 1 and 2, the zone part must
