@@ -117,6 +117,17 @@ TEST_F(TrialSearch, TooFewLinesForTheMonoclinicTest) {
   EXPECT_EQ(ctx.search.analysisStarted, 1);
 }
 
+TEST_F(TrialSearch, EightLinesAreEnoughForTheMonoclinicTest) {
+  setLineCount(8);
+  ctx.state.crystalSystem = monoclinic;
+  ctx.params.MONO = 0;  // only the monoclinic end: no search needed to see the entry
+  ctx.search.analysisStarted = 1;
+  runTrialSearch(ctx);
+  EXPECT_EQ(longOutput.str().find("Too few lines"), std::string::npos);
+  EXPECT_EQ(ctx.state.tricStage, 1);
+  EXPECT_EQ(ctx.search.analysisStarted, 0) << "the stage ended normally";
+}
+
 TEST_F(TrialSearch, TooFewLinesForTheTriclinicTests) {
   setLineCount(9);
   ctx.state.tricStage = 2;
