@@ -28,12 +28,24 @@ void openInputOrEnd(ReportStreams& report, const std::string& name) {
   }
 }
 
-void openLongOrEnd(ReportStreams& report, const std::string& name) {
-  if (name.empty() || !report.openLongOutput(name)) failOpen(report, " OPEN ERROR ON PRINTER OUTPUT FILE ");
+// An output opened over the input data file would empty it before it is
+// read: the data set would be lost. Same file, not same name, so that a
+// link or another spelling of the path is caught as well.
+bool isInputFile(const std::string& name, const std::string& input) {
+  std::error_code ignored;
+  return std::filesystem::equivalent(name, input, ignored);
 }
 
-void openCondensedOrEnd(ReportStreams& report, const std::string& name) {
-  if (name.empty() || !report.openCondensed(name)) failOpen(report, " OPEN ERROR ON CONDENSED OUTPUT FILE ");
+void openLongOrEnd(ReportStreams& report, const std::string& name, const std::string& input) {
+  if (name.empty() || isInputFile(name, input) || !report.openLongOutput(name)) {
+    failOpen(report, " OPEN ERROR ON PRINTER OUTPUT FILE ");
+  }
+}
+
+void openCondensedOrEnd(ReportStreams& report, const std::string& name, const std::string& input) {
+  if (name.empty() || isInputFile(name, input) || !report.openCondensed(name)) {
+    failOpen(report, " OPEN ERROR ON CONDENSED OUTPUT FILE ");
+  }
 }
 
 std::string askFileName(ReportStreams& report, std::string_view prompt) {
@@ -56,16 +68,17 @@ std::string fileNameFromReply(std::string_view reply) {
 }
 
 void runFileDialog(ReportStreams& report) {
-  openInputOrEnd(report, askFileName(report, " Input file......: "));
-  openLongOrEnd(report, askFileName(report, " Output file.....: "));
-  openCondensedOrEnd(report, askFileName(report, " Condensed output file.....: "));
+  const std::string input = askFileName(report, " Input file......: ");
+  openInputOrEnd(report, input);
+  openLongOrEnd(report, askFileName(report, " Output file.....: "), input);
+  openCondensedOrEnd(report, askFileName(report, " Condensed output file.....: "), input);
 }
 
 void openRunFiles(ReportStreams& report, const std::string& input, const std::string& longOutput,
                   const std::string& condensed) {
   openInputOrEnd(report, input);
-  openLongOrEnd(report, longOutput);
-  openCondensedOrEnd(report, condensed);
+  openLongOrEnd(report, longOutput, input);
+  openCondensedOrEnd(report, condensed, input);
 }
 
 }  // namespace kavri

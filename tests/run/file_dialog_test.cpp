@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "report/run_ended.h"
 
@@ -110,6 +112,26 @@ TEST_F(FileDialog, FailedOpens) {
     EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), k.message);
     EXPECT_EQ(fs::exists(folder + "/out.long"), k.longCreated) << k.message;
     if (k.longCreated) EXPECT_EQ(fs::file_size(folder + "/out.long"), 0u);
+  }
+}
+
+// Opening an output over the input data file would empty the data set.
+TEST_F(FileDialog, AnOutputThatIsTheInputFileIsNotOpened) {
+  const std::string input = folder + "/in.dat";
+  const std::string sameFile = folder + "/./in.dat";
+  const std::vector<std::pair<std::string, const char*>> cases = {
+      {input + "\n" + input + "\n", " OPEN ERROR ON PRINTER OUTPUT FILE "},
+      {input + "\n" + sameFile + "\n", " OPEN ERROR ON PRINTER OUTPUT FILE "},
+      {input + "\n" + folder + "/out.long\n" + input + "\n", " OPEN ERROR ON CONDENSED OUTPUT FILE "},
+  };
+  for (const auto& [typed, message] : cases) {
+    console.str("");
+    EXPECT_EQ(dialog(typed), RunEnded::Reason::error) << message;
+    EXPECT_NE(console.str().find(message), std::string::npos) << message;
+    std::ifstream data(input);
+    std::string title;
+    ASSERT_TRUE(std::getline(data, title)) << message;
+    EXPECT_EQ(title, "TITLE") << message;
   }
 }
 
