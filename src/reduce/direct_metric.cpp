@@ -38,7 +38,7 @@ DirectMetric metricFromCell(const CellParameters& cell) {
 float metricVolume(const DirectMetric& m) {
   const float P = m.A * m.B * m.C;
   const float Q = m.D * m.E * m.F;
-  const float R = (m.A * m.D * m.D + m.B * m.E * m.E + m.C * m.F * m.F) / P;
+  const float R = (m.A * (m.D * m.D) + m.B * (m.E * m.E) + m.C * (m.F * m.F)) / P;
   return std::sqrt(P * ((1.0f - R) + 2.0f * Q / P));
 }
 

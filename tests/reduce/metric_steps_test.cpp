@@ -2,7 +2,12 @@
 #include "reduce/direct_metric.h"
 #include "reduce/reduced_metric_search.h"
 
+#include "reduce/reduce_cell.h"
+
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
 
 namespace kavri {
 namespace {
@@ -98,6 +103,20 @@ TEST(MetricSteps, SpecialConditions) {
     expectMetric(m, k.out);
     EXPECT_EQ(type, k.typeOut);
   }
+}
+
+TEST(MetricSteps, VolumeSquaresEachProductBeforeWeighingIt) {
+  // A·(D·D) and (A·D)·D differ in the last bit here, enough to move the printed volume.
+  std::istringstream keyboard;
+  std::ostringstream console, longOutput;
+  CellParameters cell{11.72f, 9.99f, 7.66f, 98.7f, 61.5f, 111.4f, 0.0f};
+  {
+    ReportStreams streams(keyboard, console);
+    streams.attachLongOutput(longOutput);
+    reduceCell(streams, cell);
+    streams.closeAll();
+  }
+  EXPECT_NE(longOutput.str().find("      Volume of input cell=    733.54 A3\n"), std::string::npos);
 }
 
 }  // namespace
