@@ -1,6 +1,7 @@
 // Rendering of the fixed-column line formats in which every report line is written.
 #include "report/report_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -101,6 +102,39 @@ void renderInteger(std::string& line, int value, int width) {
   appendRightJustified(line, std::string_view(buffer, result.ptr - buffer), width);
 }
 
+// Adds one unit in the last digit of a digit string with a point, carrying.
+void roundUpLastDigit(std::string& digits) {
+  for (size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] == '.') continue;
+    if (digits[i] != '9') {
+      ++digits[i];
+      return;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+// The digits of a non-negative float rounded to `decimals` places, half away
+// from zero as printed reals are; to_chars alone settles an exact tie (2.5
+// to no decimals, 0.125 to two) towards the even digit. Rounds from the
+// exact decimal expansion, which for a float ends within 149 decimals.
+bool roundedDigits(float magnitude, int decimals, std::string& text) {
+  constexpr int exactDecimals = 150;
+  char buffer[256];
+  const int shown = std::min(decimals, exactDecimals);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                    std::chars_format::fixed, exactDecimals);
+  if (result.ec != std::errc()) return false;
+  const std::string_view exact(buffer, static_cast<size_t>(result.ptr - buffer));
+  const size_t point = exact.find('.');
+  const size_t kept = shown == 0 ? point : point + 1 + static_cast<size_t>(shown);
+  text.assign(exact.substr(0, kept));
+  if (shown < exactDecimals && exact[point + 1 + static_cast<size_t>(shown)] >= '5') roundUpLastDigit(text);
+  if (decimals > shown) text.append(static_cast<size_t>(decimals - shown), '0');
+  return true;
+}
+
 // Fw.d: the float rounded to d decimals (exactly, from its binary value);
 // no digit before the point when the rounded magnitude is below 1 and d >= 1.
 void renderReal(std::string& line, float value, int width, int decimals) {
@@ -108,14 +142,11 @@ void renderReal(std::string& line, float value, int width, int decimals) {
     appendAsterisks(line, width);
     return;
   }
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::fixed, decimals);
-  if (result.ec != std::errc()) {
+  std::string text;
+  if (!roundedDigits(std::fabs(value), decimals, text)) {
     appendAsterisks(line, width);
     return;
   }
-  std::string text(buffer, result.ptr);
   if (decimals == 0) text += '.';
   if (decimals > 0 && text.size() > 1 && text[0] == '0' && text[1] == '.') text.erase(0, 1);
   const bool allZero = text.find_first_of("123456789") == std::string::npos;
