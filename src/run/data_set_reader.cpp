@@ -104,6 +104,17 @@ void convertToSineSquare(ObservedPattern& pattern, const RunParameters& params) 
   }
 }
 
+// No diffraction line lies beyond sin²θ = 1; such a value comes from a wrong
+// CHOICE or WAVE. Indexing it would run every index up to the cap of the
+// indexing pass, for minutes per candidate.
+void refuseImpossibleLines(Context& ctx) {
+  for (int i = 1; i <= ctx.pattern.lineCount; ++i) {
+    if (!(ctx.pattern.sst[i] <= 1.0f)) {
+      refuseDataSet(ctx.report, " Sine square theta of an observed line above 1: check CHOICE and WAVE. ");
+    }
+  }
+}
+
 // Lines removed as higher orders lower USE and IQ only where the cards left
 // them at their defaults.
 void thinOutHigherOrders(Context& ctx) {
@@ -164,6 +175,7 @@ void readDataSet(Context& ctx) {
   if (ctx.pattern.lineCount == 0) refuseDataSet(report, " No observed lines in the data set. ");
 
   convertToSineSquare(ctx.pattern, ctx.params);
+  refuseImpossibleLines(ctx);
   thinOutHigherOrders(ctx);
   refuseUnusableTestLines(ctx);
   writeEchoAndDerive(ctx);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "run/density_windows.h"
@@ -155,6 +156,44 @@ void refuseUnusableSettings(Context& ctx) {
   if (!(params.WAVE > 0.0f)) refuseDataSet(ctx.report, " WAVE must be above 0. ");
   if (!(params.CEM > 0.0f)) refuseDataSet(ctx.report, " CEM must be above 0. ");
   if (params.VOL == 0.0f) refuseDataSet(ctx.report, " VOL must not be 0. ");
+  refuseOverflowingIndexLimits(ctx);
+}
+
+// The trial solvers form the determinants of their index equations in int.
+// With every index at most H in size (H² for a squared index, H² for h·l):
+// - cubic: h²+k²+l² <= 3H²; tetragonal and hexagonal: (h²+h·k+k²)·l² and
+//   its 2×2 determinant <= 6H⁴, so H = 100 gives 6·10⁸;
+// - orthorhombic: the 3×3 determinant of squared indices, each partial sum
+//   of the expansion <= 6H⁶, so H = 25 gives 1.5·10⁹;
+// - monoclinic: the 4×4 determinant of (h², k², l², h·l), each partial sum
+//   <= 24H⁸, so H = 9 gives 1.0·10⁹;
+// all below 2³¹. Sums h+k+l stay below 3H, so the sum limits (OS1, KS, ...)
+// may be any int. Negative limits leave the enumerations empty.
+void refuseOverflowingIndexLimits(Context& ctx) {
+  const RunParameters& p = ctx.params;
+  struct Limit {
+    std::string_view keyword;
+    int value;
+    int largest;
+  };
+  const Limit limits[] = {
+      {"KH", p.KH, 100},   {"KK", p.KK, 100},   {"KL", p.KL, 100},   {"THH", p.THH, 100},
+      {"THK", p.THK, 100}, {"THL", p.THL, 100}, {"OH1", p.OH1, 25},  {"OK1", p.OK1, 25},
+      {"OL1", p.OL1, 25},  {"OH2", p.OH2, 25},  {"OK2", p.OK2, 25},  {"OL2", p.OL2, 25},
+      {"OH3", p.OH3, 25},  {"OK3", p.OK3, 25},  {"OL3", p.OL3, 25},  {"MH1", p.MH1, 9},
+      {"MK1", p.MK1, 9},   {"ML1", p.ML1, 9},   {"MH2", p.MH2, 9},   {"MK2", p.MK2, 9},
+      {"ML2", p.ML2, 9},   {"MH3", p.MH3, 9},   {"MK3", p.MK3, 9},   {"ML3", p.ML3, 9},
+      {"MH4", p.MH4, 9},   {"MK4", p.MK4, 9},   {"ML4", p.ML4, 9},
+  };
+  for (const Limit& limit : limits) {
+    if (limit.value <= limit.largest) continue;
+    std::string message = " ";
+    message += limit.keyword;
+    message += " must not be above ";
+    message += std::to_string(limit.largest);
+    message += ". ";
+    refuseDataSet(ctx.report, message);
+  }
 }
 
 int scaledByHundredThousand(float value) {

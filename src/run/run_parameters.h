@@ -14,8 +14,13 @@ void setDefaults(RunParameters& params, int lineCount);
 // lines. Resets the search counters that restart with every reading.
 void applySettings(Context& ctx);
 
-// Refuses settings the search cannot work with: WAVE or CEM not above 0, VOL 0.
+// Refuses settings the search cannot work with: WAVE or CEM not above 0, VOL 0,
+// and index limits whose products would leave the int range.
 void refuseUnusableSettings(Context& ctx);
+
+// Refuses a base-line index limit (KH, THH, OH1, MH1, ...) above the largest
+// for which the integer determinants of the trial solvers cannot overflow.
+void refuseOverflowingIndexLimits(Context& ctx);
 
 // The parameter echo to the long and the condensed output file, and the
 // limits derived from the settings; halves VOL for the first search of the

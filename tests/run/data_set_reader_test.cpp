@@ -143,8 +143,8 @@ struct PositionCase {
 TEST(ObservedLines, FirstFieldInTheUsualFreeForms) {
   const std::vector<PositionCase> cases = {
       {"0.25", true, 0.25f},   {".25", true, 0.25f},    {"+0.25", true, 0.25f},
-      {"25", true, 25.0f},     {"2.5E-1", true, 0.25f}, {"2.5e-1", true, 0.25f},
-      {"25D-2", true, 0.25f},  {"2.5E+1", true, 25.0f}, {"abc", false, 0.0f},
+      {"1", true, 1.0f},       {"2.5E-1", true, 0.25f}, {"2.5e-1", true, 0.25f},
+      {"25D-2", true, 0.25f},  {"1.0E+0", true, 1.0f},  {"abc", false, 0.0f},
       {"0.25,", false, 0.0f},  {"1.2.3", false, 0.0f},  {"E5", false, 0.0f},
       {"2.5E", false, 0.0f},   {".", false, 0.0f},      {"nan", false, 0.0f},
       {"inf", false, 0.0f},    {"1e400", false, 0.0f},  {"0x1p-2", false, 0.0f},

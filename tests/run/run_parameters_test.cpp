@@ -113,7 +113,7 @@ TEST(RunModes, Kavri97OnceFoundStaysOnForLaterReadings) {
 TEST(RunParameters, CardValuesReachTheirFields) {
   DataSetFixture f(withCards(
       "SELECT=3, VOL=1500, OH1=21, OS3=22, KH=23, KS=24, THH=25, THS=26,\n"
-      "MH1=27, ML3=28, MS1=29, MS3=30, MH4=31, MS4=32, CONTINUE=2, MONOGAM=0,\n"
+      "MH1=7, ML3=8, MS1=29, MS3=30, MH4=9, MS4=32, CONTINUE=2, MONOGAM=0,\n"
       "MONOSET=3, MRESONE=4, MRESTWO=5, VCRIT=6, MONO=100, SSQTL=.06, EDENS=.3,\n"
       "NIX=2, SHORT=0, TRIC=1, CHOICE=0, CEM=30, D2=.0005, MERIT=8,"));
   ASSERT_TRUE(f.read());
@@ -122,8 +122,8 @@ TEST(RunParameters, CardValuesReachTheirFields) {
   EXPECT_FLOAT_EQ(p.VOL, 1500.0f);
   const std::vector<std::pair<int, int>> integers = {
       {p.OH1, 21},     {p.OS3, 22},      {p.KH, 23},       {p.KS, 24},      {p.THH, 25},
-      {p.THS, 26},     {p.MH1, 27},      {p.ML3, 28},      {p.MS1, 29},     {p.MS3, 30},
-      {p.MH4, 31},     {p.MS4, 32},      {p.CONTINUE, 2},  {p.MONOGAM, 0},  {p.MONOSET, 3},
+      {p.THS, 26},     {p.MH1, 7},      {p.ML3, 8},       {p.MS1, 29},     {p.MS3, 30},
+      {p.MH4, 9},      {p.MS4, 32},      {p.CONTINUE, 2},  {p.MONOGAM, 0},  {p.MONOSET, 3},
       {p.MRESONE, 4},  {p.MRESTWO, 5},   {p.VCRIT, 6},     {p.MONO, 100},   {p.NIX, 2},
       {p.SHORT, 0},    {p.TRIC, 1},      {p.MERIT, 8},     {p.OK2, 2},      {p.MS2, 3},
   };
