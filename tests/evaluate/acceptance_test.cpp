@@ -237,6 +237,21 @@ TEST(EvaluateCandidate, UnrefinedCellWorthListingIsListedOnceMoreWithoutItsCellL
   EXPECT_EQ(f.ctx.state.evaluationState, 2);
 }
 
+TEST(EvaluateCandidate, RefinedTriclinicCellBeyondTheVolumeLimitEndsWithoutAListing) {
+  EvaluationFixture f;
+  const QuadraticForm form{0.01f, 0.012f, 0.015f, 0.0011f, 0.0023f, 0.0037f};
+  f.observe(linesOf(form, triclinic, 15));
+  f.ctx.params.VOL = 10.0f;
+  f.evaluate(form, triclinic);
+  EXPECT_EQ(f.ctx.state.evaluationState, 1);
+  EXPECT_EQ(f.ctx.state.solutionReported, 0);
+  EXPECT_EQ(f.ctx.state.crystalSystem, triclinic);
+  EXPECT_FALSE(f.longHas("NUMBER OF OBS. LINES"));
+  EXPECT_FALSE(f.longHas("Not refined"));
+  EXPECT_EQ(f.condensed.str(), "");
+  EXPECT_EQ(f.ctx.pattern.lineCount, 15);
+}
+
 TEST(EvaluateCandidate, WithoutTheHalfVolumeModeTheAdviceSetsNoOverride) {
   EvaluationFixture f;
   f.ctx.state.mode90 = 0;

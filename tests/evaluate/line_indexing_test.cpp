@@ -102,6 +102,9 @@ TEST(MatchObservedLine, ToleranceRuleAndFirstLineWins) {
   // D1 applies just below SSQTL: 0.0497 is 0.0003 from 0.05.
   float matched = 0.0f;
   EXPECT_EQ(matchObservedLine(0.0497f, sst, 4, 0.05f, 0.0002f, 0.0004f, matched), 0);
+  // A calculated value equal to SSQTL gets D2: 0.0507 is 0.0003 from 0.0510.
+  EXPECT_EQ(matchObservedLine(0.0507f, sst, 4, 0.0507f, 0.0002f, 0.0004f, matched), 1);
+  EXPECT_EQ(matched, 0.0510f);
 }
 
 TEST(SystematicCoincidence, InvariantsOfEachSystem) {

@@ -156,6 +156,28 @@ TEST(RefineQuadraticForm, LargeShiftAbandonsAndKeepsTheForm) {
   }
 }
 
+TEST(RefineQuadraticForm, ShiftOfTheSecondCoefficientIsLimitedToo) {
+  // Tetragonal lines of A11 = 0.02, A22 = 0.03: 100, 001, 110, 101, 111.
+  struct ShiftCase {
+    float a11, a22;
+    RefinementOutcome expected;
+  };
+  const ShiftCase cases[] = {{0.02f, 0.0289f, RefinementOutcome::notRefined},
+                             {0.0191f, 0.0291f, RefinementOutcome::refined}};
+  for (const ShiftCase& c : cases) {
+    RefinementFixture f(tetragonal, {c.a11, c.a22, 0, 0, 0, 0}, {0.02f, 0.03f, 0.04f, 0.05f, 0.07f});
+    f.ctx.params.D1 = f.ctx.params.D2 = 0.003f;
+    RefinedCell result;
+    EXPECT_EQ(f.refine(result), c.expected) << c.a22;
+    if (c.expected == RefinementOutcome::notRefined) {
+      EXPECT_EQ(f.ctx.form.A22, c.a22);
+    } else {
+      EXPECT_NEAR(f.ctx.form.A11, 0.02f, 1e-6f);
+      EXPECT_NEAR(f.ctx.form.A22, 0.03f, 1e-6f);
+    }
+  }
+}
+
 TEST(RefineQuadraticForm, SingularFitIsAbandonedSilently) {
   // Only hk0 lines: nothing determines the l² coefficient.
   RefinementFixture f(tetragonal, {0.01f, 0.1f, 0, 0, 0, 0}, {0.01f, 0.02f, 0.04f});
