@@ -80,5 +80,20 @@ TEST(MonoclinicZoneTest, LineFourToleranceFollowsTheObservedValue) {
   }
 }
 
+// A very short a axis puts the first seven lines into the 0kl zone, which is
+// rectangular; the unique axis b lies in it, so only the zone taken as 0kl
+// (not as hk0) completes it to the true cell.
+TEST(MonoclinicZoneTest, RectangularZoneIsAlsoTriedAs0kl) {
+  const float a = 1.8f, b = 4.1f, c = 5.3f, beta = 100.0f;
+  MonoclinicFixture f;
+  f.setLines(testing::monoclinicLines(a, b, c, beta, wave, 19));
+  f.derive(1000.0f, 135);
+  monoclinicDominantZoneTest(f.ctx);
+  const TrialTable& trials = f.ctx.search.trials;
+  ASSERT_GT(trials.trialCount, 0);
+  EXPECT_EQ(trials.entries[1].indexedLines, f.ctx.params.USE);
+  EXPECT_NEAR(f.trialVolume(1), a * b * c * std::sin(beta * 0.0174533f), 0.5f);
+}
+
 }  // namespace
 }  // namespace kavri
