@@ -15,6 +15,15 @@ int largestIndex(int limit, int coefficient) {
   return n;
 }
 
+// INT(100000·c), held at cap + 1: a coefficient beyond the line limit leaves
+// its index at 0 either way, and a large trial coefficient (from index limits
+// of several units) stays inside int.
+int truncatedScaled(float coefficient, int cap) {
+  const float scaled = 100000.0f * coefficient;
+  if (!(scaled < static_cast<float>(cap + 1))) return cap + 1;
+  return static_cast<int>(scaled);
+}
+
 // Flags every test line strictly closer than the tolerance to the value c.
 void flagMatches(const ScaledTestLines& lines, int lineCount, int c, bool* flags) {
   const int tolerance = c < lines.scaledSsqtl ? lines.d1Scaled : lines.d2Scaled;
@@ -30,10 +39,12 @@ void flagMatches(const ScaledTestLines& lines, int lineCount, int c, bool* flags
 // since (h0l) and (-h0l) differ only through the h·l term). The coefficients
 // are truncated, not rounded, when scaled.
 int countIndexedLinesMonoclinic(const ScaledTestLines& lines, float X, float Y, float Z, float U) {
-  const int a = static_cast<int>(100000.0f * X);
-  const int b = static_cast<int>(100000.0f * Y);
-  const int c3 = static_cast<int>(100000.0f * Z);
-  const int u = static_cast<int>(100000.0f * U);
+  const int a = truncatedScaled(X, lines.limit);
+  const int b = truncatedScaled(Y, lines.limit);
+  const int c3 = truncatedScaled(Z, lines.limit);
+  // The solver keeps U² <= 4·X·Z, so u is at most 2·(limit + 1) whenever
+  // h·l can be non-zero (a and c3 both within the limit).
+  const int u = truncatedScaled(U, 2 * lines.limit + 1);
   // A diagonal coefficient that truncates to zero (an edge of hundreds of Å)
   // would leave its index unbounded; such a form indexes nothing.
   if (a <= 0 || b <= 0 || c3 <= 0) return 0;

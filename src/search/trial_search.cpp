@@ -1,6 +1,8 @@
 // The trial search driver: sets up the limits of a stage and runs that stage.
 #include "search/trial_search.h"
 
+#include <cmath>
+
 #include "report/run_ended.h"
 #include "search/cubic_test.h"
 #include "search/monoclinic_test.h"
@@ -27,7 +29,10 @@ void setUpStageLimits(Context& ctx) {
   search.determinantLimit = state.detScale / (params.VOL * params.VOL);
   // The hexagonal test raises the working minimum; every stage starts from the saved one.
   params.minCoefficient = params.minCoefficientSaved;
-  search.scaledSsqtl = static_cast<int>(params.SSQTL * 100000.0f + 0.5f);
+  // Scaled line values lie between 0 and 100000, so an SSQTL beyond [-1, 1]
+  // splits them as its bound does; holding it there keeps the scale inside int.
+  const float ssqtl = std::fmin(std::fmax(params.SSQTL, -1.0f), 1.0f);
+  search.scaledSsqtl = static_cast<int>(ssqtl * 100000.0f + 0.5f);
   int last = params.USE;
   if (last < 0) last = 0;
   if (last > maxObservedLines) last = maxObservedLines;

@@ -99,7 +99,7 @@ void completeTrial(Context& ctx, float X, float Y, float Z, float U) {
   search.U = U;
   const ScaledTestLines lines{ctx.pattern.sstScaled, params.USE,      ctx.pattern.sstScaledLimit,
                               params.d1Scaled,       params.d2Scaled,
-                              static_cast<int>(params.SSQTL * 100000.0f + 0.5f)};
+                              ctx.search.scaledSsqtl};
   ++search.statistics.screened[monoclinic];
   const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U);
   if (K < params.IQ) return;

@@ -126,6 +126,8 @@ std::vector<BadInput> badInputs() {
        exitFinished},
       {"SumLimitAtIntMax", withCards("KS=2147483647, OS1=2147483647,"), "Stop - Program terminated.", "",
        exitFinished},
+      {"TolerancesFarBeyondOne", withCards("SSQTL=999999999999.0, D1=999999999.0, D2=-99999999.0,"),
+       "Stop - Program terminated.", "", exitFinished},
       {"CardOfTenThousandCharacters",
        std::string("T\n") + cubicLines + "\n" + std::string(10000, 'A') + "\nEND*\n", "", cardError, exitError},
   };
