@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "search/monoclinic_fixture.h"
@@ -50,6 +52,30 @@ TEST(MonoclinicZoneTest, ObliqueZoneWithOneLineOutsideIsCompletedFromIt) {
   EXPECT_EQ(trials.entries[1].indexedLines, f.ctx.params.USE);
   const float volume = cell.a * cell.b * cell.c * std::sin(cell.beta * 0.0174533f);
   EXPECT_NEAR(f.trialVolume(1), volume, 1.0f);
+}
+
+// With a long b the k² coefficient of the true cell lies below the zone's
+// larger coefficient; the oblique treatment skips such a trial, so no listed
+// trial from the one line outside the zone, (0 1 3), has the true k² term.
+TEST(MonoclinicZoneTest, ObliqueTrialWithTheSmallerKSquaredTermIsSkipped) {
+  const Cell cell{6.1f, 12.0f, 7.4f, 104.0f};
+  MonoclinicFixture f;
+  f.setLines(zoneLinesAndOneMore(cell, 0, 1, 3));
+  f.derive(2000.0f, 135);
+  f.ctx.params.LIST = 1;
+  monoclinicDominantZoneTest(f.ctx);
+  f.streams.closeAll();
+  const float trueY = wave * wave / (4.0f * cell.b * cell.b);
+  std::istringstream console(f.console.str());
+  int listed = 0;
+  for (std::string line; std::getline(console, line);) {
+    const size_t at = line.find("XYZU=");
+    if (at == std::string::npos) continue;
+    ++listed;
+    const float Y = std::stof(line.substr(at + 5 + 10, 10));
+    EXPECT_GT(std::fabs(Y - trueY), 0.00001f) << line;
+  }
+  EXPECT_GT(listed, 0);  // the zone is treated, with other assumed indices
 }
 
 // Line 4 measured 0.0003 above its true value, between D1 and D2 off: the
