@@ -196,10 +196,14 @@ void refuseOverflowingIndexLimits(Context& ctx) {
   }
 }
 
+// The scaled tolerances are compared with differences of scaled line values,
+// which lie within ±200000; held within ±10⁹ they compare the same, and both
+// t and -t stay inside int.
 int scaledByHundredThousand(float value) {
+  constexpr float bound = 1.0e9f;
   const float scaled = value * 100000.0f + 0.5f;
-  if (!(scaled < 2147483648.0f)) return INT_MAX;
-  if (!(scaled > -2147483648.0f)) return INT_MIN;
+  if (!(scaled < bound)) return static_cast<int>(bound);
+  if (!(scaled > -bound)) return -static_cast<int>(bound);
   return static_cast<int>(scaled);
 }
 

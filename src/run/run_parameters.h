@@ -27,7 +27,7 @@ void refuseOverflowingIndexLimits(Context& ctx);
 // KAVRI90 and KAVRI97 modes.
 void writeEchoAndDerive(Context& ctx);
 
-// INT(value·100000 + 0.5), held inside the int range.
+// INT(value·100000 + 0.5), held within ±10⁹ so that its negation fits an int too.
 int scaledByHundredThousand(float value);
 
 }  // namespace kavri

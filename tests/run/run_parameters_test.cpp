@@ -202,8 +202,9 @@ TEST(DerivedLimits, ValuesBeyondTheIntegerRangeAreHeldInIt) {
   DataSetFixture f(withCards("TRIC=2147483647, D1=99999999999., D2=-99999999999.,"));
   ASSERT_TRUE(f.read());
   EXPECT_EQ(f.ctx.state.tricStage, INT_MAX);
-  EXPECT_EQ(f.ctx.params.d1Scaled, INT_MAX);
-  EXPECT_EQ(f.ctx.params.d2Scaled, INT_MIN);
+  // Held where their negation still fits an int.
+  EXPECT_EQ(f.ctx.params.d1Scaled, 1000000000);
+  EXPECT_EQ(f.ctx.params.d2Scaled, -1000000000);
   EXPECT_EQ(scaledByHundredThousand(0.0002f), 20);
 }
 
