@@ -97,7 +97,12 @@ void ReportStreams::emitLine(Channel channel, const std::string& line) {
     emitConsoleLine(line);
     return;
   }
-  if (std::ostream* out = stream(channel)) *out << line << '\n';
+  // Each line goes out whole: a run stopped from outside (a second interrupt
+  // signal takes the default action) leaves no line cut in the middle.
+  if (std::ostream* out = stream(channel)) {
+    *out << line << '\n';
+    out->flush();
+  }
 }
 
 // The first character is carriage control: 0 an empty line before, 1 a new

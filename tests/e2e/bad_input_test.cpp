@@ -128,6 +128,7 @@ std::vector<BadInput> badInputs() {
        exitFinished},
       {"TolerancesFarBeyondOne", withCards("SSQTL=999999999999.0, D1=999999999.0, D2=-99999999.0,"),
        "Stop - Program terminated.", "", exitFinished},
+      {"ToleranceFarBelowZero", withCards("D1=-99999999.0,"), "Stop - Program terminated.", "", exitFinished},
       {"CardOfTenThousandCharacters",
        std::string("T\n") + cubicLines + "\n" + std::string(10000, 'A') + "\nEND*\n", "", cardError, exitError},
   };

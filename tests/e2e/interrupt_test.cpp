@@ -104,6 +104,27 @@ TEST_P(InterruptSignal, LeavesCompleteLinesAndTheEndOfRunLine) {
   fs::remove_all(started.directory, ignored);
 }
 
+// Two signals in a row may stop the program before its next poll; whatever
+// it had written is still there in whole lines.
+TEST(InterruptSignalTwice, LeavesOnlyCompleteLines) {
+  const Started started = startProgram(endlessDataSet());
+  ASSERT_GT(started.pid, 0);
+  ASSERT_TRUE(waitForSecondReading(started));
+  kill(started.pid, SIGINT);
+  kill(started.pid, SIGINT);
+  const int status = waitForExit(started.pid);
+  EXPECT_TRUE(status == 0 || status == 128 + SIGINT) << status;
+
+  const std::string longOutput = readFile(started.directory + "/run.long");
+  const std::string condensed = readFile(started.directory + "/run.short");
+  ASSERT_FALSE(longOutput.empty());
+  ASSERT_FALSE(condensed.empty());
+  EXPECT_EQ(longOutput.back(), '\n');
+  EXPECT_EQ(condensed.back(), '\n');
+  std::error_code ignored;
+  fs::remove_all(started.directory, ignored);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptSignal, testing::Values(SIGINT, SIGTERM),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(info.param == SIGINT ? "Interrupt" : "Terminate");
