@@ -122,7 +122,7 @@ std::vector<BadInput> badInputs() {
       {"TetragonalIndexLimitTooLarge", withCards("THL=101,"), "THL must not be above 100.", "", exitError},
       {"OrthorhombicIndexLimitTooLarge", withCards("OK2=26,"), "OK2 must not be above 25.", "", exitError},
       {"MonoclinicIndexLimitTooLarge", withCards("ML4=10,"), "ML4 must not be above 9.", "", exitError},
-      {"LargestIndexLimitsAccepted", withCards("KH=100, KK=100, KL=100, KS=3,"), "Stop - Program terminated.", "",
+      {"LargestIndexLimitsAccepted", withCards("KH=100, KK=100, KL=100, KS=3, OH1=25, OK1=25, OL1=25, OS1=3, MH4=9, MK4=9, ML4=9,"), "Stop - Program terminated.", "",
        exitFinished},
       {"SumLimitAtIntMax", withCards("KS=2147483647, OS1=2147483647,"), "Stop - Program terminated.", "",
        exitFinished},
