@@ -1,6 +1,8 @@
 // The monoclinic screening count, all in scaled integers. Hot path.
 #include "search/indexed_line_count.h"
 
+#include <bit>
+
 #include "core/observed_pattern.h"
 
 namespace kavri {
@@ -24,13 +26,55 @@ int truncatedScaled(float coefficient, int cap) {
   return static_cast<int>(scaled);
 }
 
-// Flags every test line strictly closer than the tolerance to the value c.
-void flagMatches(const ScaledTestLines& lines, int lineCount, int c, bool* flags) {
-  const int tolerance = c < lines.scaledSsqtl ? lines.d1Scaled : lines.d2Scaled;
+// The test lines in ascending order, padded to a power of two, and a bit per
+// line for its flag. The count only asks how many lines are matched, not
+// which, so the lines may be reordered; in order, the lines near a value are
+// found by bisection in five fixed steps instead of a scan of all lines.
+constexpr int paddedLines = 32;
+static_assert(maxTestLines < paddedLines, "one flag bit per test line");
+// Above every scaled line and calculated value, so c − padding stays far below
+// any tolerance (those are held within ±10⁹).
+constexpr int padding = 1 << 30;
+
+struct LineMatches {
+  int value[paddedLines + 1];  // 1-based, ascending, padded
+  int count;
+  unsigned flags;  // bit i for line i
+  int tolerance1;
+  int tolerance2;
+  int scaledSsqtl;
+};
+
+void sortLines(const ScaledTestLines& lines, int lineCount, LineMatches& m) {
+  m.count = lineCount;
+  m.flags = 0;
+  m.tolerance1 = lines.d1Scaled;
+  m.tolerance2 = lines.d2Scaled;
+  m.scaledSsqtl = lines.scaledSsqtl;
+  // Insertion sort: the lines come in ascending, so this is one pass.
   for (int i = 1; i <= lineCount; ++i) {
-    const int difference = lines.sstScaled[i] - c;
-    if (difference < tolerance && -difference < tolerance) flags[i] = true;
+    const int v = lines.sstScaled[i];
+    int j = i - 1;
+    while (j >= 1 && m.value[j] > v) {
+      m.value[j + 1] = m.value[j];
+      --j;
+    }
+    m.value[j + 1] = v;
   }
+  for (int i = lineCount + 1; i <= paddedLines; ++i) m.value[i] = padding;
+}
+
+// Flags every test line strictly closer than the tolerance to the value c:
+// c − value < tolerance and value − c < tolerance. The first condition holds
+// from some line on, the second up to some line, so the matches are a run.
+void flagMatches(LineMatches& m, int c) {
+  const int tolerance = c < m.scaledSsqtl ? m.tolerance1 : m.tolerance2;
+  // Last position whose line fails the first condition (0 if none does).
+  int before = 0;
+  for (int step = paddedLines / 2; step >= 1; step /= 2) {
+    if (c - m.value[before + step] >= tolerance) before += step;
+  }
+  for (int i = before + 1; i <= m.count && m.value[i] - c < tolerance; ++i) m.flags |= 1u << i;
 }
 
 }  // namespace
@@ -56,7 +100,10 @@ int countIndexedLinesMonoclinic(const ScaledTestLines& lines, float X, float Y, 
 
   // The scaled test lines have room for maxTestLines.
   const int lineCount = lines.count < maxTestLines ? lines.count : maxTestLines;
-  bool flags[maxTestLines + 1] = {};
+  if (lineCount <= 0) return 0;
+  LineMatches m;
+  sortLines(lines, lineCount, m);
+  const unsigned allFlags = ((1u << lineCount) - 1u) << 1;
   for (int k = 0; k <= kMax; ++k) {
     const int kPart = k * k * b;
     for (int l = 0; l <= lMax; ++l) {
@@ -65,23 +112,22 @@ int countIndexedLinesMonoclinic(const ScaledTestLines& lines, float X, float Y, 
         const int hPart = h * h * a;
         if (h == 0) {
           if (k == 0 && l == 0) continue;
-          if (klPart <= limit) flagMatches(lines, lineCount, klPart, flags);
+          if (klPart <= limit) flagMatches(m, klPart);
           continue;
         }
         const int cross = h * l * u;
         const int plus = klPart + hPart + cross;
-        if (plus <= limit) flagMatches(lines, lineCount, plus, flags);
+        if (plus <= limit) flagMatches(m, plus);
         if (l != 0) {
           const int minus = klPart + hPart - cross;
-          if (minus <= limit) flagMatches(lines, lineCount, minus, flags);
+          if (minus <= limit) flagMatches(m, minus);
         }
       }
+      // Every line matched: no further reflection can change the count.
+      if (m.flags == allFlags) return lineCount;
     }
   }
-
-  int count = 0;
-  for (int i = 1; i <= lineCount; ++i) count += flags[i] ? 1 : 0;
-  return count;
+  return std::popcount(m.flags);
 }
 
 }  // namespace kavri

@@ -11,13 +11,6 @@ namespace {
 constexpr int pairFirst[6] = {0, 0, 0, 1, 1, 2};
 constexpr int pairSecond[6] = {1, 2, 3, 2, 3, 3};
 
-int pairSlot(int a, int b) {
-  // a < b
-  if (a == 0) return b - 1;
-  if (a == 1) return b + 1;
-  return 5;
-}
-
 void fillRow(const int (&triple)[3], int (&row)[4]) {
   const int h = triple[0], k = triple[1], l = triple[2];
   row[0] = h * h;
@@ -34,15 +27,14 @@ void fillMinors(const int (&r)[4], const int (&s)[4], int (&minors)[6]) {
 }
 
 // The 3×3 minor of two rows (given by their 2×2 minors) and a last row t,
-// with column j left out; expanded along t.
-int minorWithout(const int (&t)[4], const int (&minors)[6], int j) {
-  int c[3];
-  int n = 0;
-  for (int col = 0; col < 4; ++col) {
-    if (col != j) c[n++] = col;
-  }
-  return t[c[0]] * minors[pairSlot(c[1], c[2])] - t[c[1]] * minors[pairSlot(c[0], c[2])] +
-         t[c[2]] * minors[pairSlot(c[0], c[1])];
+// with column J left out; expanded along t. The slots of the 2×2 minors are
+// the column pairs 01, 02, 03, 12, 13, 23.
+template <int J>
+int minorWithout(const int (&t)[4], const int (&m)[6]) {
+  if constexpr (J == 0) return t[1] * m[5] - t[2] * m[4] + t[3] * m[3];
+  if constexpr (J == 1) return t[0] * m[5] - t[2] * m[2] + t[3] * m[1];
+  if constexpr (J == 2) return t[0] * m[4] - t[1] * m[2] + t[3] * m[0];
+  return t[0] * m[3] - t[1] * m[1] + t[2] * m[0];
 }
 
 void refresh(const int (&triples)[5][3], MonoclinicSolverCache& cache) {
@@ -54,8 +46,24 @@ void refresh(const int (&triples)[5][3], MonoclinicSolverCache& cache) {
   if (first || second) fillMinors(cache.rows[1], cache.rows[2], cache.minors12);
   if (first || third) fillMinors(cache.rows[1], cache.rows[3], cache.minors13);
   if (second || third) fillMinors(cache.rows[2], cache.rows[3], cache.minors23);
-  for (int j = 0; j < 4; ++j) cache.minors123[j] = minorWithout(cache.rows[3], cache.minors12, j);
+  cache.minors123[0] = minorWithout<0>(cache.rows[3], cache.minors12);
+  cache.minors123[1] = minorWithout<1>(cache.rows[3], cache.minors12);
+  cache.minors123[2] = minorWithout<2>(cache.rows[3], cache.minors12);
+  cache.minors123[3] = minorWithout<3>(cache.rows[3], cache.minors12);
   cache.firstNew = cache.secondNew = cache.thirdNew = false;
+}
+
+// Unknown J from the cofactors of column J, each an exact integer.
+template <int J>
+float unknown(const int (&row4)[4], const MonoclinicSolverCache& cache, const float (&q)[5],
+              float det) {
+  constexpr int sign = (J % 2 == 0) ? 1 : -1;
+  const int c1 = sign * minorWithout<J>(row4, cache.minors23);
+  const int c2 = -sign * minorWithout<J>(row4, cache.minors13);
+  const int c3 = sign * minorWithout<J>(row4, cache.minors12);
+  const int c4 = -sign * cache.minors123[J];
+  return (q[1] * static_cast<float>(c1) + q[2] * static_cast<float>(c2) +
+          q[3] * static_cast<float>(c3) + q[4] * static_cast<float>(c4)) / det;
 }
 
 }  // namespace
@@ -73,24 +81,13 @@ bool solveMonoclinicTrial(const int (&triples)[5][3], const float (&q)[5], float
   if (d == 0) return false;
   const float det = static_cast<float>(d);
 
-  // Unknown j from the cofactors of column j, each an exact integer.
-  auto unknown = [&](int j) {
-    const int sign = (j % 2 == 0) ? 1 : -1;
-    const int c1 = sign * minorWithout(row4, cache.minors23, j);
-    const int c2 = -sign * minorWithout(row4, cache.minors13, j);
-    const int c3 = sign * minorWithout(row4, cache.minors12, j);
-    const int c4 = -sign * m[j];
-    return (q[1] * static_cast<float>(c1) + q[2] * static_cast<float>(c2) +
-            q[3] * static_cast<float>(c3) + q[4] * static_cast<float>(c4)) / det;
-  };
-
-  U = unknown(3);
+  U = unknown<3>(row4, cache, q, det);
   if (U < 0.0f) return false;
-  X = unknown(0);
+  X = unknown<0>(row4, cache, q, det);
   if (X < limits.minimum) return false;
-  Y = unknown(1);
+  Y = unknown<1>(row4, cache, q, det);
   if (Y < limits.minimum) return false;
-  Z = unknown(2);
+  Z = unknown<2>(row4, cache, q, det);
   if (Z < limits.minimum) return false;
 
   // U²/(XZ) = 4·cos²β*; beyond the limit the angle exceeds MONO degrees.
