@@ -8,30 +8,119 @@ namespace kavri {
 
 namespace {
 
-// Flags every line 1..lineCount that a reflection with sin²θ <= bound accounts for
-// and returns how many are flagged. The lines ascend, so the scan for one
-// reflection stops at the first line above it by more than the tolerance.
-int countStage(const float* sst, int lineCount, float bound, TriclinicReflectionWalk& walk,
-               float D1, float D2, float SSQTL) {
+struct TriclinicCoefficients {
+  float A11, A22, A33, A12, A13, A23;
+};
+
+// The flags of one stage. A calculated line flags the test lines within its
+// tolerance; the stage stops early once `enough` lines are flagged, because
+// from there on its count no longer changes what the caller does.
+struct StageFlags {
+  const float* sst;
+  int lineCount;
+  bool ascending;    // the lines never fall, so the lines within reach form one run
+  float bound;
+  float D1, D2, SSQTL;
+  int enough;
+  int count;
   bool flagged[maxObservedLines + 1];
-  for (int i = 1; i <= lineCount; ++i) flagged[i] = false;
-  walk.hMax = triclinicIndexBound(bound / walk.A11);
-  walk.kMax = triclinicIndexBound(bound / walk.A22);
-  walk.lMax = triclinicIndexBound(bound / walk.A33);
-  walk.restart();
-  float Qc = 0.0f;
-  while (walk.next(Qc)) {
-    if (Qc > bound) continue;
+
+  // True once enough lines are flagged: the walk can stop.
+  bool visit(float Qc) {
+    if (Qc > bound) return false;
     const float tolerance = Qc < SSQTL ? D1 : D2;
-    for (int i = 1; i <= lineCount; ++i) {
+    int i = ascending ? firstLineWithin(Qc, tolerance) : 1;
+    for (; i <= lineCount; ++i) {
       const float difference = sst[i] - Qc;
       if (difference > tolerance) break;
-      if (difference >= -tolerance) flagged[i] = true;
+      if (difference >= -tolerance && !flagged[i]) {
+        flagged[i] = true;
+        if (++count >= enough) return true;
+      }
+    }
+    return false;
+  }
+
+  // On ascending lines sst(i) − Qc never falls with i, so the lines more than
+  // the tolerance below Qc are a leading run; a bisection skips it. Every line
+  // it skips would have been passed over by the scan from line 1.
+  int firstLineWithin(float Qc, float tolerance) const {
+    int low = 1, high = lineCount + 1;  // the first line not below lies in [low, high]
+    while (low < high) {
+      const int middle = (low + high) / 2;
+      if (sst[middle] - Qc < -tolerance) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  }
+};
+
+// Every reflection of the box, one of each Friedel pair, as the reflection
+// walk meets them: row k = l = 0 with h = 1..hMax, then the rows (k, l) with
+// h = 0, 1, −1, .. hMax, −hMax. Each term is the same product the walk forms
+// and the sum is taken in the walk's order. For −h the two terms in h are the
+// exact negatives of those for h (the float product is odd in each factor).
+// Returns the number of lines flagged.
+int walkBox(StageFlags& stage, const TriclinicCoefficients& f, int hMax, int kMax, int lMax) {
+  for (int h = 1; h <= hMax; ++h) {
+    const float termH = f.A11 * static_cast<float>(h * h);
+    const float termHK = f.A12 * static_cast<float>(h * 0);
+    const float termHL = f.A13 * static_cast<float>(h * 0);
+    const float Qc = termH + 0.0f + 0.0f + termHK + termHL + 0.0f;
+    if (stage.visit(Qc)) return stage.count;
+  }
+  const float termH0 = f.A11 * static_cast<float>(0);
+  const float termHK0 = f.A12 * static_cast<float>(0);
+  const float termHL0 = f.A13 * static_cast<float>(0);
+  for (int l = 0; l <= lMax; ++l) {
+    const float termL = f.A33 * static_cast<float>(l * l);
+    for (int kStep = l == 0 ? 1 : 0; kStep <= (l == 0 ? kMax : 2 * kMax); ++kStep) {
+      // l = 0: k = 1, 2, .. kMax; l > 0: k = 0, 1, −1, .. kMax, −kMax.
+      const int k = l == 0 ? kStep : (kStep % 2 == 1 ? (kStep + 1) / 2 : -(kStep / 2));
+      const float termK = f.A22 * static_cast<float>(k * k);
+      const float termKL = f.A23 * static_cast<float>(k * l);
+      if (stage.visit(termH0 + termK + termL + termHK0 + termHL0 + termKL)) return stage.count;
+      for (int h = 1; h <= hMax; ++h) {
+        const float termH = f.A11 * static_cast<float>(h * h);
+        const float termHK = f.A12 * static_cast<float>(h * k);
+        const float termHL = f.A13 * static_cast<float>(h * l);
+        const float diagonal = termH + termK + termL;
+        if (stage.visit(diagonal + termHK + termHL + termKL)) return stage.count;
+        if (stage.visit(diagonal + -termHK + -termHL + termKL)) return stage.count;
+      }
     }
   }
-  int count = 0;
-  for (int i = 1; i <= lineCount; ++i) count += flagged[i] ? 1 : 0;
-  return count;
+  return stage.count;
+}
+
+// Flags every line 1..lineCount that a reflection with sin²θ <= bound accounts
+// for and returns how many are flagged, or any number from `enough` on.
+int countStage(const float* sst, int lineCount, bool ascending, float bound,
+               const TriclinicCoefficients& f, float D1, float D2, float SSQTL, int enough) {
+  StageFlags stage;
+  stage.sst = sst;
+  stage.lineCount = lineCount;
+  stage.ascending = ascending;
+  stage.bound = bound;
+  stage.D1 = D1;
+  stage.D2 = D2;
+  stage.SSQTL = SSQTL;
+  stage.enough = enough < lineCount ? enough : lineCount;
+  stage.count = 0;
+  if (stage.enough <= 0) return 0;
+  for (int i = 1; i <= lineCount; ++i) stage.flagged[i] = false;
+  return walkBox(stage, f, triclinicIndexBound(bound / f.A11), triclinicIndexBound(bound / f.A22),
+                 triclinicIndexBound(bound / f.A33));
+}
+
+bool linesAscend(const float* sst, int N) {
+  for (int i = 2; i <= N; ++i) {
+    if (!(sst[i] >= sst[i - 1])) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -41,20 +130,20 @@ int countIndexedLinesTriclinic(const float* sst, float A11, float A22, float A33
                                float SSQTL, int N, int IQ) {
   if (N < 1) return 0;
   if (N > maxObservedLines) N = maxObservedLines;
-  TriclinicReflectionWalk walk;
-  walk.A11 = A11;
-  walk.A22 = A22;
-  walk.A33 = A33;
-  walk.A12 = A12;
-  walk.A13 = A13;
-  walk.A23 = A23;
+  const TriclinicCoefficients f{A11, A22, A33, A12, A13, A23};
+  const bool ascending = linesAscend(sst, N);
   // The first stage looks at about two thirds of the lines only, so that most
   // trials are rejected before the longer walk up to the last test line.
   const int firstStageLines = 2 * N / 3 + 3;
-  if (firstStageLines <= 10) return countStage(sst, N, countBound, walk, D1, D2, SSQTL);
-  const int firstCount = countStage(sst, firstStageLines, sst[firstStageLines], walk, D1, D2, SSQTL);
+  if (firstStageLines <= 10) {
+    return countStage(sst, N, ascending, countBound, f, D1, D2, SSQTL, N);
+  }
+  // The first count matters only while it shows too many misses.
+  const int firstStagePass = firstStageLines - N + IQ;
+  const int firstCount = countStage(sst, firstStageLines, ascending, sst[firstStageLines], f, D1,
+                                    D2, SSQTL, firstStagePass);
   if (firstStageLines - firstCount > N - IQ) return firstCount;
-  return countStage(sst, N, countBound, walk, D1, D2, SSQTL);
+  return countStage(sst, N, ascending, countBound, f, D1, D2, SSQTL, N);
 }
 
 }  // namespace kavri
