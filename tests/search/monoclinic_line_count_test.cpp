@@ -1,6 +1,10 @@
 // The monoclinic screening count on hand-made forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "search/indexed_line_count.h"
@@ -43,6 +47,76 @@ TEST(MonoclinicLineCount, CountsTestLinesOfHandMadeForms) {
        {2000}, 0},
   };
   for (const CountCase& c : cases) EXPECT_EQ(count(c), c.expected) << c.name;
+}
+
+// The count written the plain way: every reflection of the form against every
+// test line, in the order the lines are given.
+int plainCount(const ScaledTestLines& lines, float X, float Y, float Z, float U) {
+  const int a = static_cast<int>(100000.0f * X);
+  const int b = static_cast<int>(100000.0f * Y);
+  const int c3 = static_cast<int>(100000.0f * Z);
+  const int u = static_cast<int>(100000.0f * U);
+  if (a <= 0 || b <= 0 || c3 <= 0) return 0;
+  bool flags[21] = {};
+  for (int k = 0; k * k * b <= lines.limit; ++k) {
+    for (int l = 0; l * l * c3 <= lines.limit; ++l) {
+      for (int m = 0; m * m * a <= lines.limit; ++m) {
+        for (int sign : {1, -1}) {
+          if (sign < 0 && (m == 0 || l == 0)) continue;
+          const int h = sign * m;
+          if (h == 0 && k == 0 && l == 0) continue;
+          const int c = h * h * a + k * k * b + l * l * c3 + h * l * u;
+          if (c > lines.limit) continue;
+          const int tolerance = c < lines.scaledSsqtl ? lines.d1Scaled : lines.d2Scaled;
+          for (int i = 1; i <= lines.count; ++i) {
+            if (std::abs(lines.sstScaled[i] - c) < tolerance) flags[i] = true;
+          }
+        }
+      }
+    }
+  }
+  return static_cast<int>(std::count(flags + 1, flags + lines.count + 1, true));
+}
+
+// Random forms and line sets, about half the lines taken from the form itself
+// (some exactly on a tolerance edge), the rest anywhere; now and then the
+// lines out of order or a tolerance at zero.
+TEST(MonoclinicLineCount, AgreesWithThePlainCountOnRandomForms) {
+  const unsigned seeds[] = {1u, 7u, 42u, 1234u, 98765u, 31337u, 2024u, 555u};
+  for (unsigned seed : seeds) {
+    std::mt19937 random(seed);
+    auto uniform = [&](float low, float high) {
+      return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    auto integer = [&](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+      const float X = uniform(0.002f, 0.08f);
+      const float Y = uniform(0.002f, 0.08f);
+      const float Z = uniform(0.002f, 0.08f);
+      const float U = uniform(-1.0f, 1.0f) * 2.0f * std::sqrt(X * Z);
+      const int n = integer(1, 20);
+      int scaled[21] = {};
+      const int d1 = integer(0, 60), d2 = d1 + integer(0, 60);
+      for (int i = 1; i <= n; ++i) {
+        if (integer(0, 1) == 0) {
+          const int h = integer(-3, 3), k = integer(0, 3), l = integer(0, 3);
+          const float q = X * static_cast<float>(h * h) + Y * static_cast<float>(k * k) +
+                          Z * static_cast<float>(l * l) + U * static_cast<float>(h * l);
+          scaled[i] = std::max(0, static_cast<int>(100000.0f * q)) + integer(-d2, d2);
+        } else {
+          scaled[i] = integer(0, 40000);
+        }
+      }
+      if (integer(0, 9) != 0) std::sort(scaled + 1, scaled + n + 1);
+      const int largest = *std::max_element(scaled + 1, scaled + n + 1);
+      const int tolerance1 = integer(0, 19) == 0 ? 0 : d1;
+      const ScaledTestLines lines{scaled, n, largest + 60, tolerance1, d2, integer(0, 40000)};
+      ASSERT_EQ(countIndexedLinesMonoclinic(lines, X, Y, Z, U), plainCount(lines, X, Y, Z, U))
+          << "seed " << seed << " trial " << trial;
+    }
+  }
 }
 
 }  // namespace
