@@ -8,6 +8,7 @@
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
 #include "search/monoclinic_base_sets.h"
+#include "search/monoclinic_line_table.h"
 #include "search/monoclinic_solver.h"
 #include "search/stage_end.h"
 #include "search/trial_arithmetic.h"
@@ -37,10 +38,10 @@ bool densityRejects(const Context& ctx, float determinant) {
 // Completes the zone (X, Y) of the (0 2 0), (n 1 0), (n 3 0) lines with the
 // two lines i1, i2 outside it: Z and U from two assumed (h k l) triples.
 // Returns whether a trial indexed all but at most one test line.
-bool tryLinePair020(Context& ctx, int i1, int i2, float X, float Y) {
+bool tryLinePair020(Context& ctx, const MonoclinicLineTable& lines, int i1, int i2, float X,
+                    float Y) {
   const RunParameters& params = ctx.params;
   const float* q = ctx.pattern.sst;
-  const ScaledTestLines lines = scaledTestLines(ctx);
   bool nearComplete = false;
 
   int h1 = 0, k1 = 0, l1 = 0;
@@ -87,7 +88,7 @@ bool tryLinePair020(Context& ctx, int i1, int i2, float X, float Y) {
 // Up to three pairs of lines outside the zone (X, Y), line M left out since
 // it only fits (n 3 0) within the wider tolerance. The second line of a pair
 // is searched again from one line further on after each pair.
-bool tryZone020(Context& ctx, int M, float X, float Y) {
+bool tryZone020(Context& ctx, const MonoclinicLineTable& lines, int M, float X, float Y) {
   const RunParameters& params = ctx.params;
   const float* q = ctx.pattern.sst;
   const int N = params.USE;
@@ -106,7 +107,7 @@ bool tryZone020(Context& ctx, int M, float X, float Y) {
     int i2 = outside(p2);
     while (i2 == M) i2 = outside(++p2);
     if (i2 == 0) break;
-    if (tryLinePair020(ctx, i1, i2, X, Y)) nearComplete = true;
+    if (tryLinePair020(ctx, lines, i1, i2, X, Y)) nearComplete = true;
     ++p2;
   }
   return nearComplete;
@@ -115,6 +116,8 @@ bool tryZone020(Context& ctx, int M, float X, float Y) {
 // Line I as (0 2 0), J as (n 1 0) and M as (n 3 0): then q(M) − q(J) = 8·A22 = 2·q(I).
 bool search020(Context& ctx) {
   const RunParameters& params = ctx.params;
+  MonoclinicLineTable lines;
+  prepareMonoclinicLineTable(scaledTestLines(ctx), lines);
   const float* q = ctx.pattern.sst;
   const int N = params.USE;
   bool nearComplete = false;
@@ -128,7 +131,7 @@ bool search020(Context& ctx) {
         for (int n = 1; n <= 3; ++n) {
           const float X = (q[J] - Y) / static_cast<float>(n * n);
           if (X <= 0.0f) continue;
-          if (tryZone020(ctx, M, X, Y)) nearComplete = true;
+          if (tryZone020(ctx, lines, M, X, Y)) nearComplete = true;
         }
       }
     }
@@ -221,7 +224,7 @@ void adaptVolumeLimit(Context& ctx, float determinant, MonoclinicLimits& limits)
 }
 
 // Screens the solved trial in the search state and stores it.
-void screenGeneralTrial(Context& ctx, const ScaledTestLines& lines, float determinant,
+void screenGeneralTrial(Context& ctx, const MonoclinicLineTable& lines, float determinant,
                         MonoclinicLimits& limits) {
   SearchState& search = ctx.search;
   ++search.statistics.screened[monoclinic];
@@ -249,7 +252,8 @@ void runBaseLineSet(Context& ctx) {
     search.baseValues[i] = ctx.pattern.sst[search.baseLines[i]];
   }
   const bool ordered = search.baseValues[1] < search.baseValues[2];
-  const ScaledTestLines lines = scaledTestLines(ctx);
+  MonoclinicLineTable lines;
+  prepareMonoclinicLineTable(scaledTestLines(ctx), lines);
   MonoclinicLimits limits{p.minCoefficient, p.monoBetaLimit, ctx.state.adaptiveLimit, &p};
   MonoclinicSolverCache cache;
 
