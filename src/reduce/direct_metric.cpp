@@ -14,6 +14,8 @@ constexpr float degreesToRadians = 0.0174533f;
 constexpr float rightAngleCosine = 0.0001f;
 constexpr float negligibleProduct = 0.001f;
 
+}  // namespace
+
 float zeroedIfRightAngle(float product, float lengthProduct) {
   const float cosine = product / std::sqrt(lengthProduct);
   if (std::fabs(cosine) <= rightAngleCosine || std::fabs(product) < negligibleProduct) {
@@ -21,8 +23,6 @@ float zeroedIfRightAngle(float product, float lengthProduct) {
   }
   return product;
 }
-
-}  // namespace
 
 DirectMetric metricFromCell(const CellParameters& cell) {
   DirectMetric m;
@@ -98,10 +98,6 @@ void sortAxes(DirectMetric& m) {
   }
 }
 
-namespace {
-
-// New axes i and k as rows of the matrix: their scalar product from the old
-// metric. The index products are exact integers.
 float productOfRows(const DirectMetric& m, const int (&u)[3], const int (&v)[3]) {
   return m.A * static_cast<float>(u[0] * v[0]) + m.B * static_cast<float>(u[1] * v[1]) +
          m.C * static_cast<float>(u[2] * v[2]) +
@@ -109,8 +105,6 @@ float productOfRows(const DirectMetric& m, const int (&u)[3], const int (&v)[3])
          m.E * static_cast<float>(u[0] * v[2] + u[2] * v[0]) +
          m.F * static_cast<float>(u[0] * v[1] + u[1] * v[0]);
 }
-
-}  // namespace
 
 DirectMetric transformMetric(const DirectMetric& metric, const AxisMatrix& M) {
   DirectMetric t;

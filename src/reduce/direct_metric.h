@@ -35,4 +35,14 @@ void sortAxes(DirectMetric& metric);
 // M G Mᵀ.
 DirectMetric transformMetric(const DirectMetric& metric, const AxisMatrix& matrix);
 
+// New axes u and v given as rows of a transformation: their scalar product
+// from the old metric, as transformMetric forms it. The index products are
+// exact integers.
+float productOfRows(const DirectMetric& metric, const int (&u)[3], const int (&v)[3]);
+
+// The product of two axes as normalizeSigns leaves it before the signs are
+// made alike: 0 when the axes are 90° apart within 0.0001 in the cosine or the
+// product is tiny. lengthProduct is the product of the two squared lengths.
+float zeroedIfRightAngle(float product, float lengthProduct);
+
 }  // namespace kavri

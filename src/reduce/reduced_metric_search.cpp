@@ -21,15 +21,44 @@ namespace {
 constexpr int diagonalValues[3] = {1, 2, -2};
 constexpr int offDiagonalValues[7] = {0, 1, -1, 2, -2, 3, -3};
 
-int determinant(const AxisMatrix& M) {
-  return M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) -
-         M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0]) +
-         M[0][2] * (M[1][0] * M[2][1] - M[1][1] * M[2][0]);
+// The exact test of one matrix: the metric it gives, signs made alike, axes
+// sorted, checked for the reduced conditions.
+bool acceptsMatrix(const DirectMetric& metric, const AxisMatrix& M, ReducedMetricResult& result) {
+  DirectMetric candidate = transformMetric(metric, M);
+  const int type = normalizeSigns(candidate);
+  sortAxes(candidate);
+  if (!isBuergerReduced(candidate, type)) return false;
+  result = {candidate, type, true};
+  return true;
 }
 
-// One pass over the matrices with rows (p m1 m2) (m3 q m4) (m5 m6 r); the
-// identity comes first, so a reduced cell is accepted at once.
+// The reduced conditions bound each scalar product by half the shorter of
+// its two axes, whatever place the sorting gives the pair. So a pair that
+// fails on its own rules out every matrix that has those two rows, before
+// the third row is known. The test is the exact one: the product zeroed as
+// normalizeSigns does it and compared as isBuergerReduced does it.
+bool pairTooOblique(float product, float lengthI, float lengthJ) {
+  const float zeroed = zeroedIfRightAngle(product, lengthI * lengthJ);
+  const float shorter = lengthI < lengthJ ? lengthI : lengthJ;
+  return std::fabs(zeroed) - shorter / 2.0f > reductionTolerance;
+}
+
+// The pair test relies on every product of the new axes being a plain
+// number, so that the sorting is a true sort. Metrics this small keep every
+// product of rows with entries up to 3 far from overflow.
+bool safelyBounded(const DirectMetric& m) {
+  constexpr float limit = 1.0e30f;
+  return std::fabs(m.A) <= limit && std::fabs(m.B) <= limit && std::fabs(m.C) <= limit &&
+         std::fabs(m.D) <= limit && std::fabs(m.E) <= limit && std::fabs(m.F) <= limit;
+}
+
+// One pass over the matrices with rows (p m1 m2) (m3 q m4) (m5 m6 r), in
+// this order; the identity comes first, so a reduced cell is accepted at
+// once. Only matrices of determinant ±1 count. The determinant is linear in
+// m6, and the products of the first two rows are formed once for all third
+// rows; a matrix is tried in full only when no pair of its rows rules it out.
 bool tryUnimodularMatrices(const DirectMetric& metric, ReducedMetricResult& result) {
+  const bool pairTests = safelyBounded(metric);
   AxisMatrix M = {};
   for (int p : diagonalValues) {
     M[0][0] = p;
@@ -41,23 +70,30 @@ bool tryUnimodularMatrices(const DirectMetric& metric, ReducedMetricResult& resu
           M[0][1] = m1;
           for (int m2 : offDiagonalValues) {
             M[0][2] = m2;
+            const float A = productOfRows(metric, M[0], M[0]);
             for (int m3 : offDiagonalValues) {
               M[1][0] = m3;
               for (int m4 : offDiagonalValues) {
                 M[1][2] = m4;
+                const float B = productOfRows(metric, M[1], M[1]);
+                if (pairTests && pairTooOblique(productOfRows(metric, M[0], M[1]), A, B)) continue;
+                // det = m5·(m1·m4 − m2·q) + m6·(m2·m3 − p·m4) + r·(p·q − m1·m3)
+                const int perM5 = m1 * m4 - m2 * q;
+                const int perM6 = m2 * m3 - p * m4;
+                const int fixedPart = r * (p * q - m1 * m3);
                 for (int m5 : offDiagonalValues) {
                   M[2][0] = m5;
+                  const int withoutM6 = fixedPart + m5 * perM5;
                   for (int m6 : offDiagonalValues) {
-                    M[2][1] = m6;
-                    const int det = determinant(M);
+                    const int det = withoutM6 + m6 * perM6;
                     if (det != 1 && det != -1) continue;
-                    DirectMetric candidate = transformMetric(metric, M);
-                    const int type = normalizeSigns(candidate);
-                    sortAxes(candidate);
-                    if (isBuergerReduced(candidate, type)) {
-                      result = {candidate, type, true};
-                      return true;
+                    M[2][1] = m6;
+                    if (pairTests) {
+                      const float C = productOfRows(metric, M[2], M[2]);
+                      if (pairTooOblique(productOfRows(metric, M[1], M[2]), B, C)) continue;
+                      if (pairTooOblique(productOfRows(metric, M[0], M[2]), A, C)) continue;
                     }
+                    if (acceptsMatrix(metric, M, result)) return true;
                   }
                 }
               }
