@@ -1,8 +1,6 @@
 // Cramer's rule for the four monoclinic base lines, with cached integer minors.
 #include "search/monoclinic_solver.h"
 
-#include "search/trial_arithmetic.h"
-
 namespace kavri {
 
 namespace {
@@ -26,18 +24,10 @@ void fillMinors(const int (&r)[4], const int (&s)[4], int (&minors)[6]) {
   }
 }
 
-// The 3×3 minor of two rows (given by their 2×2 minors) and a last row t,
-// with column J left out; expanded along t. The slots of the 2×2 minors are
-// the column pairs 01, 02, 03, 12, 13, 23.
-template <int J>
-int minorWithout(const int (&t)[4], const int (&m)[6]) {
-  if constexpr (J == 0) return t[1] * m[5] - t[2] * m[4] + t[3] * m[3];
-  if constexpr (J == 1) return t[0] * m[5] - t[2] * m[2] + t[3] * m[1];
-  if constexpr (J == 2) return t[0] * m[4] - t[1] * m[2] + t[3] * m[0];
-  return t[0] * m[3] - t[1] * m[1] + t[2] * m[0];
-}
+}  // namespace
 
-void refresh(const int (&triples)[5][3], MonoclinicSolverCache& cache) {
+void refreshMonoclinicSolverCache(const int (&triples)[5][3], MonoclinicSolverCache& cache) {
+  using monoclinic_solver_detail::minorWithout;
   const bool first = cache.firstNew, second = cache.secondNew, third = cache.thirdNew;
   if (!first && !second && !third) return;
   if (first) fillRow(triples[1], cache.rows[1]);
@@ -53,54 +43,13 @@ void refresh(const int (&triples)[5][3], MonoclinicSolverCache& cache) {
   cache.firstNew = cache.secondNew = cache.thirdNew = false;
 }
 
-// Unknown J from the cofactors of column J, each an exact integer.
-template <int J>
-float unknown(const int (&row4)[4], const MonoclinicSolverCache& cache, const float (&q)[5],
-              float det) {
-  constexpr int sign = (J % 2 == 0) ? 1 : -1;
-  const int c1 = sign * minorWithout<J>(row4, cache.minors23);
-  const int c2 = -sign * minorWithout<J>(row4, cache.minors13);
-  const int c3 = sign * minorWithout<J>(row4, cache.minors12);
-  const int c4 = -sign * cache.minors123[J];
-  return (q[1] * static_cast<float>(c1) + q[2] * static_cast<float>(c2) +
-          q[3] * static_cast<float>(c3) + q[4] * static_cast<float>(c4)) / det;
-}
-
-}  // namespace
-
 bool solveMonoclinicTrial(const int (&triples)[5][3], const float (&q)[5], float& X, float& Y,
                           float& Z, float& U, MonoclinicSolverCache& cache,
                           const MonoclinicLimits& limits, float& determinant) {
-  refresh(triples, cache);
+  refreshMonoclinicSolverCache(triples, cache);
   int row4[4];
   fillRow(triples[4], row4);
-
-  // Expansion along row 4; its cofactors are the cached minors of rows 1..3.
-  const int* m = cache.minors123;
-  const int d = -row4[0] * m[0] + row4[1] * m[1] - row4[2] * m[2] + row4[3] * m[3];
-  if (d == 0) return false;
-  const float det = static_cast<float>(d);
-
-  U = unknown<3>(row4, cache, q, det);
-  if (U < 0.0f) return false;
-  X = unknown<0>(row4, cache, q, det);
-  if (X < limits.minimum) return false;
-  Y = unknown<1>(row4, cache, q, det);
-  if (Y < limits.minimum) return false;
-  Z = unknown<2>(row4, cache, q, det);
-  if (Z < limits.minimum) return false;
-
-  // U²/(XZ) = 4·cos²β*; beyond the limit the angle exceeds MONO degrees.
-  const float g = U * U / (X * Z);
-  if (g - limits.monoBetaLimit > 0.0f) return false;
-  const float s = 1.0f - 0.25f * g;
-  determinant = Y * X * Z * s;
-  if (determinant < limits.determinantLimit) return false;
-  // X·s and Z·s are 1/a² and 1/c² in the form's units: the edges may not exceed CEM.
-  if (X * s < limits.minimum || Z * s < limits.minimum) return false;
-  if (limits.density->DENS - 0.00001f > 0.0f && !inDensityWindow(*limits.density, determinant))
-    return false;
-  return true;
+  return solveMonoclinicFourthLine(row4, q, X, Y, Z, U, cache, limits, determinant);
 }
 
 }  // namespace kavri

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "report/run_ended.h"
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
 #include "search/monoclinic_base_sets.h"
@@ -239,10 +240,43 @@ void screenGeneralTrial(Context& ctx, const MonoclinicLineTable& lines, float de
   storeMonoclinicTrial(ctx, K, search.U);
 }
 
+// The triples of base line four are the same for every choice of the first
+// three: they are enumerated once per set, in the enumerator's order.
+struct FourthLineTriples {
+  // Index limits are at most 9: h from -9 to 9, k and l from 0 to 9.
+  static constexpr int capacity = 19 * 10 * 10;
+  int triple[capacity + 1][3];  // 1-based
+  int row[capacity + 1][4];     // their index rows (h², k², l², h·l)
+  int count = 0;
+};
+
+// Returns false when the index limits give more triples than there is room for.
+bool enumerateFourthLine(const RunParameters& p, FourthLineTriples& list) {
+  list.count = 0;
+  int h = 0, k = 0, l = 0;
+  while (nextIndexTriple(p.MH4, p.MK4, p.ML4, p.MS4, 2, h, k, l)) {
+    if (list.count == FourthLineTriples::capacity) return false;
+    ++list.count;
+    list.triple[list.count][0] = h;
+    list.triple[list.count][1] = k;
+    list.triple[list.count][2] = l;
+    list.row[list.count][0] = h * h;
+    list.row[list.count][1] = k * k;
+    list.row[list.count][2] = l * l;
+    list.row[list.count][3] = h * l;
+  }
+  return true;
+}
+
+bool canFollowTriple(const int (&earlier)[3], const int (&later)[3]) {
+  return canFollow(earlier[0], earlier[1], earlier[2], later[0], later[1], later[2]);
+}
+
 // All index triples of the four base lines of the current set. A later base
 // line lies higher in sin²θ, so its triple must be able to follow the earlier
 // ones (canFollow); for a selected first line above line 1 that holds only
-// among lines 2 to 4.
+// among lines 2 to 4. The fourth-line triples that can follow lines 1 and 2
+// are picked once per second-line triple.
 void runBaseLineSet(Context& ctx) {
   const RunParameters& p = ctx.params;
   SearchState& search = ctx.search;
@@ -256,6 +290,12 @@ void runBaseLineSet(Context& ctx) {
   prepareMonoclinicLineTable(scaledTestLines(ctx), lines);
   MonoclinicLimits limits{p.minCoefficient, p.monoBetaLimit, ctx.state.adaptiveLimit, &p};
   MonoclinicSolverCache cache;
+  FourthLineTriples fourth;
+  if (!enumerateFourthLine(p, fourth)) {
+    ctx.report.writeFree(Channel::console, " Index limits of base line four too large. ");
+    endRun(RunEnded::Reason::error);
+  }
+  int afterSecond[FourthLineTriples::capacity + 1];  // entries of fourth that follow lines 1, 2
 
   int(&t)[5][3] = search.triples;
   t[1][0] = t[1][1] = t[1][2] = 0;
@@ -264,25 +304,34 @@ void runBaseLineSet(Context& ctx) {
     cache.firstNew = true;
     t[2][0] = t[2][1] = t[2][2] = 0;
     while (nextIndexTriple(p.MH2, p.MK2, p.ML2, p.MS2, 2, t[2][0], t[2][1], t[2][2])) {
-      if (ordered && !canFollow(t[1][0], t[1][1], t[1][2], t[2][0], t[2][1], t[2][2])) continue;
+      if (ordered && !canFollowTriple(t[1], t[2])) continue;
       cache.secondNew = true;
+      int candidates = 0;
+      for (int n = 1; n <= fourth.count; ++n) {
+        if (!canFollowTriple(t[2], fourth.triple[n])) continue;
+        if (ordered && !canFollowTriple(t[1], fourth.triple[n])) continue;
+        afterSecond[++candidates] = n;
+      }
       t[3][0] = t[3][1] = t[3][2] = 0;
       while (nextIndexTriple(p.MH3, p.MK3, p.ML3, p.MS3, 2, t[3][0], t[3][1], t[3][2])) {
-        if (!canFollow(t[2][0], t[2][1], t[2][2], t[3][0], t[3][1], t[3][2])) continue;
-        if (ordered && !canFollow(t[1][0], t[1][1], t[1][2], t[3][0], t[3][1], t[3][2])) continue;
+        if (!canFollowTriple(t[2], t[3])) continue;
+        if (ordered && !canFollowTriple(t[1], t[3])) continue;
         cache.thirdNew = true;
-        t[4][0] = t[4][1] = t[4][2] = 0;
-        while (nextIndexTriple(p.MH4, p.MK4, p.ML4, p.MS4, 2, t[4][0], t[4][1], t[4][2])) {
-          if (!canFollow(t[3][0], t[3][1], t[3][2], t[4][0], t[4][1], t[4][2])) continue;
-          if (!canFollow(t[2][0], t[2][1], t[2][2], t[4][0], t[4][1], t[4][2])) continue;
-          if (ordered && !canFollow(t[1][0], t[1][1], t[1][2], t[4][0], t[4][1], t[4][2]))
-            continue;
+        refreshMonoclinicSolverCache(t, cache);
+        for (int c = 1; c <= candidates; ++c) {
+          const int n = afterSecond[c];
+          const int(&f)[3] = fourth.triple[n];
+          if (!canFollowTriple(t[3], f)) continue;
+          t[4][0] = f[0];
+          t[4][1] = f[1];
+          t[4][2] = f[2];
           float determinant = 0.0f;
-          if (!solveMonoclinicTrial(t, search.baseValues, search.X, search.Y, search.Z, search.U,
-                                    cache, limits, determinant))
+          if (!solveMonoclinicFourthLine(fourth.row[n], search.baseValues, search.X, search.Y,
+                                         search.Z, search.U, cache, limits, determinant))
             continue;
           screenGeneralTrial(ctx, lines, determinant, limits);
         }
+        t[4][0] = t[4][1] = t[4][2] = 0;
       }
     }
   }
