@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_context.h"
+
 namespace kavri {
 namespace {
 
@@ -18,15 +20,8 @@ std::vector<std::string> lines(const std::string& text) {
   return result;
 }
 
-struct Analysis {
-  std::istringstream keyboard;
-  std::ostringstream console, longOutput, condensed;
-  ReportStreams report{keyboard, console};
-  Context ctx{report};
-
+struct Analysis : testing_support::TestContext {
   explicit Analysis(std::initializer_list<int> scaled, float d2 = 0.0004f) {
-    report.attachLongOutput(longOutput);
-    report.attachCondensed(condensed);
     int i = 0;
     for (int s : scaled) ctx.pattern.sstScaled[++i] = s;
     ctx.params.D2 = d2;

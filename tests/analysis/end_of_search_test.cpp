@@ -3,23 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
+
+#include "support/test_context.h"
 
 namespace kavri {
 namespace {
 
-struct Analysis {
-  std::istringstream keyboard;
-  std::ostringstream console, longOutput, condensed;
-  ReportStreams report{keyboard, console};
-  Context ctx{report};
-
-  Analysis() {
-    report.attachLongOutput(longOutput);
-    report.attachCondensed(condensed);
-  }
-
+struct Analysis : testing_support::TestContext {
   // A stage of `system` has just returned with these trials (values(1..7) each).
   void stageEnded(int system, std::initializer_list<std::initializer_list<float>> trials) {
     ctx.state.crystalSystem = system;
@@ -141,7 +132,9 @@ TEST(EndOfSearch, MonoclinicStage) {
     EXPECT_EQ(a.call(), k.code) << "pass " << k.pass;
     const bool written = a.longOutput.str().find(" PROGRAM FOR DIFFERENCE ANALYSIS") != std::string::npos;
     EXPECT_EQ(written, k.differenceAnalysis) << "pass " << k.pass;
-    if (!k.differenceAnalysis) EXPECT_EQ(a.longOutput.str() + a.console.str(), "");
+    if (!k.differenceAnalysis) {
+      EXPECT_EQ(a.longOutput.str() + a.console.str(), "");
+    }
   }
 }
 

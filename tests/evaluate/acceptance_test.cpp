@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/crystal_system.h"
 #include "evaluate/quadratic_form_cell.h"
+#include "support/test_context.h"
 
 namespace kavri {
 namespace {
@@ -47,15 +47,8 @@ std::vector<float> linesOf(const QuadraticForm& form, int system, int count) {
   return lines;
 }
 
-struct EvaluationFixture {
-  std::istringstream keyboard;
-  std::ostringstream console, longOutput, condensed;
-  ReportStreams streams{keyboard, console};
-  Context ctx{streams};
-
+struct EvaluationFixture : testing_support::TestContext {
   EvaluationFixture() {
-    streams.attachLongOutput(longOutput);
-    streams.attachCondensed(condensed);
     ctx.params.WAVE = 1.5405981f;
     ctx.state.mode90 = 1;
     ctx.state.mode97 = 1;

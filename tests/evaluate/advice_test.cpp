@@ -3,21 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "support/test_context.h"
 
 namespace kavri {
 namespace {
-
-struct AdviceFixture {
-  std::istringstream keyboard;
-  std::ostringstream console, longOutput, condensed;
-  ReportStreams streams{keyboard, console};
-  Context ctx{streams};
-  AdviceFixture() {
-    streams.attachLongOutput(longOutput);
-    streams.attachCondensed(condensed);
-  }
-};
 
 const char* const meritAdvice =
     "\n"
@@ -49,7 +38,7 @@ TEST(Advice, TextAndOverridesByUnindexedLinesAndMode) {
       {"single-search mode, NIX advice, no override", 2, 2, 0, 0, nixAdvice, 0, 0, 0, 0},
   };
   for (const AdviceCase& c : cases) {
-    AdviceFixture f;
+    testing_support::TestContext f;
     f.ctx.params.NIX = c.nix;
     f.ctx.state.mode90 = c.mode90;
     f.ctx.state.adviceCount = 2;

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 
 #include "core/context.h"
 #include "core/crystal_system.h"
 #include "evaluate/quadratic_form_cell.h"
 #include "evaluate/refinement.h"
+#include "support/test_context.h"
 
 namespace kavri {
 namespace {
@@ -66,15 +66,8 @@ TEST(BuildNormalEquations, SymmetricMatrixOfIndexProducts) {
   EXPECT_EQ(eq.rightSide[4], 0.0f);
 }
 
-struct RefinementFixture {
-  std::istringstream keyboard;
-  std::ostringstream console, longOutput, condensed;
-  ReportStreams streams{keyboard, console};
-  Context ctx{streams};
-
+struct RefinementFixture : testing_support::TestContext {
   RefinementFixture(int system, QuadraticForm start, std::initializer_list<float> lines) {
-    streams.attachLongOutput(longOutput);
-    streams.attachCondensed(condensed);
     ctx.params.WAVE = wave;
     ctx.state.crystalSystem = system;
     ctx.form = start;

@@ -4,18 +4,14 @@
 #include <sstream>
 #include <string>
 
-#include "core/context.h"
 #include "report/run_ended.h"
 #include "run/data_set_reader.h"
+#include "support/test_context.h"
 
 namespace kavri::testing_support {
 
-struct DataSetFixture {
-  explicit DataSetFixture(const std::string& data) : input(data) {
-    report.attachInput(input);
-    report.attachLongOutput(longOutput);
-    report.attachCondensed(condensed);
-  }
+struct DataSetFixture : TestContext {
+  explicit DataSetFixture(const std::string& data) : input(data) { streams.attachInput(input); }
 
   // Reads the data set; true when it was read without ending the run.
   bool read() {
@@ -28,17 +24,7 @@ struct DataSetFixture {
     }
   }
 
-  // The console as the user saw it; ends the last line.
-  std::string consoleText() {
-    report.writeText(Channel::console, " ");
-    return console.str();
-  }
-
-  std::istringstream keyboard;
-  std::ostringstream console, longOutput, condensed;
   std::istringstream input;
-  ReportStreams report{keyboard, console};
-  Context ctx{report};
   RunEnded::Reason endReason = RunEnded::Reason::finished;
 };
 

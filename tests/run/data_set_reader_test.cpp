@@ -202,7 +202,11 @@ TEST(ObservedLines, LinesWithoutIntensityEchoOnlyTheirPosition) {
 
 std::string manyLines(int count) {
   std::string lines;
-  for (int i = 1; i <= count; ++i) lines += " " + std::to_string(0.03f + 0.005f * static_cast<float>(i)) + "\n";
+  for (int i = 1; i <= count; ++i) {
+    lines += ' ';
+    lines += std::to_string(0.03f + 0.005f * static_cast<float>(i));
+    lines += '\n';
+  }
   return lines;
 }
 

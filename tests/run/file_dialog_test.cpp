@@ -111,7 +111,9 @@ TEST_F(FileDialog, FailedOpens) {
     // The message is the last console line, shown with its own first blank.
     EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), k.message);
     EXPECT_EQ(fs::exists(folder + "/out.long"), k.longCreated) << k.message;
-    if (k.longCreated) EXPECT_EQ(fs::file_size(folder + "/out.long"), 0u);
+    if (k.longCreated) {
+      EXPECT_EQ(fs::file_size(folder + "/out.long"), 0u);
+    }
   }
 }
 

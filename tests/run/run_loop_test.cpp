@@ -5,10 +5,10 @@
 
 #include <deque>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "report/run_ended.h"
+#include "support/test_context.h"
 
 namespace kavri {
 namespace {
@@ -18,21 +18,13 @@ using Action = std::function<void(Context&)>;
 // Scripts the four operations. Each call takes the next action of its queue
 // (none left: do nothing, analysis answers 3, evaluation rejects) and is
 // recorded in the trace: R read, S search, A<code> analysis, E evaluation.
-struct ScriptedRun {
-  std::istringstream keyboard;
-  std::ostringstream console, longOutput, condensed;
-  ReportStreams report{keyboard, console};
-  Context ctx{report};
+struct ScriptedRun : testing_support::TestContext {
   std::deque<Action> reads, searches, evaluations;
   std::deque<int> codes;
   std::string trace;
   int calls = 0;
 
-  ScriptedRun() {
-    report.attachLongOutput(longOutput);
-    report.attachCondensed(condensed);
-    clearRunStateAtStart(ctx.state);
-  }
+  ScriptedRun() { clearRunStateAtStart(ctx.state); }
 
   void record(const std::string& step) {
     trace += trace.empty() ? step : " " + step;
@@ -54,7 +46,7 @@ struct ScriptedRun {
     ops.endOfSearchAnalysis = [this](Context&) {
       const int code = codes.empty() ? 3 : codes.front();
       if (!codes.empty()) codes.pop_front();
-      record("A" + std::to_string(code));
+      record(std::string("A").append(std::to_string(code)));
       return code;
     };
     ops.evaluateCandidate = [this](Context& c) {

@@ -39,7 +39,8 @@ std::string inFile(const std::string& lines) {
   size_t start = 0;
   while (start < lines.size()) {
     const size_t end = lines.find('\n', start);
-    text += " " + lines.substr(start, end + 1 - start);
+    text += ' ';
+    text.append(lines, start, end + 1 - start);
     start = end + 1;
   }
   return text;

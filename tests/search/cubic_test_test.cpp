@@ -5,20 +5,19 @@
 
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/test_context.h"
 
 namespace kavri {
 namespace {
 
 constexpr float copperWave = 1.540598f;
 
-class CubicStage : public ::testing::Test {
+class CubicStage : public ::testing::Test, public testing_support::TestContext {
  protected:
-  CubicStage() : streams(keyboard, console), ctx(streams) {
-    streams.attachLongOutput(longOutput);
-    streams.attachCondensed(condensed);
+  CubicStage() {
     RunParameters& p = ctx.params;
     p.WAVE = copperWave;
     p.minCoefficient = p.WAVE * p.WAVE / (4.0f * p.CEM * p.CEM);
@@ -55,16 +54,6 @@ class CubicStage : public ::testing::Test {
     for (int i = 1; i <= t.trialCount; ++i) out.push_back(t.entries[i].values[1]);
     return out;
   }
-
-  std::string consoleText() {
-    streams.closeAll();
-    return console.str();
-  }
-
-  std::istringstream keyboard;
-  std::ostringstream console, longOutput, condensed;
-  ReportStreams streams;
-  Context ctx;
 };
 
 // Silicon, a = 5.43102 Å, face-centred: h² + k² + l² = 3, 8, 11, 16, ...

@@ -2,38 +2,19 @@
 // the settings the monoclinic stage reads and the limits derived from them.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/context.h"
+#include "support/test_context.h"
+#include "support/test_lines.h"
 
 namespace kavri::testing {
 
-// Quiet streams with a console and two output files held in memory.
-struct MonoclinicFixture {
-  std::istringstream keyboard;
-  std::ostringstream console, longOutput, condensed;
-  ReportStreams streams{keyboard, console};
-  Context ctx{streams};
+using testing_support::lowestDistinctLines;
+using testing_support::readTwoThetaLines;
 
-  MonoclinicFixture() {
-    streams.attachLongOutput(longOutput);
-    streams.attachCondensed(condensed);
-  }
-
-  // Lines as sin²θ (ascending). USE and IQ as the defaults give them.
-  void setLines(const std::vector<float>& sst) {
-    ObservedPattern& pattern = ctx.pattern;
-    pattern.lineCount = static_cast<int>(sst.size());
-    for (int i = 1; i <= pattern.lineCount; ++i) pattern.sst[i] = sst[static_cast<size_t>(i - 1)];
-    ctx.params.USE = pattern.lineCount < 19 ? pattern.lineCount : 19;
-    ctx.params.IQ = ctx.params.USE - 3;
-  }
-
+struct MonoclinicFixture : testing_support::TestContext {
   // The derived values as the data-set reader and the driver leave them.
   void derive(float volume, int mono) {
     RunParameters& p = ctx.params;
@@ -62,20 +43,9 @@ struct MonoclinicFixture {
   }
 };
 
-// The 2θ values of a bundled pattern file, converted to sin²θ.
+// readTwoThetaLines under the name the monoclinic tests know it by.
 inline std::vector<float> readTwoThetaPattern(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);  // title
-  std::vector<float> sst;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    float twoTheta = 0.0f;
-    if (!(fields >> twoTheta) || twoTheta <= 0.0f) break;
-    const float s = std::sin(twoTheta * 0.5f * 0.0174533f);
-    sst.push_back(s * s);
-  }
-  return sst;
+  return readTwoThetaLines(path);
 }
 
 // sin²θ of (h k l) for a monoclinic cell (b unique), edges in Å, β in degrees.
@@ -105,13 +75,7 @@ inline std::vector<float> monoclinicLines(float a, float b, float c, float betaD
       }
     }
   }
-  std::sort(all.begin(), all.end());
-  std::vector<float> lines;
-  for (float q : all) {
-    if (lines.empty() || q - lines.back() > 0.0003f) lines.push_back(q);
-    if (lines.size() == count) break;
-  }
-  return lines;
+  return lowestDistinctLines(all, count);
 }
 
 }  // namespace kavri::testing

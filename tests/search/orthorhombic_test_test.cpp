@@ -10,11 +10,13 @@
 
 #include "report/run_ended.h"
 #include "search/monoclinic_fixture.h"
+#include "support/test_lines.h"
 
 namespace kavri {
 namespace {
 
 using testing::MonoclinicFixture;
+using testing_support::lowestDistinctLines;
 
 // The lowest lines of X·h² + Y·k² + Z·l², lines closer than 0.0003 merged.
 std::vector<float> orthorhombicLines(float X, float Y, float Z, size_t count) {
@@ -28,13 +30,7 @@ std::vector<float> orthorhombicLines(float X, float Y, float Z, size_t count) {
       }
     }
   }
-  std::sort(all.begin(), all.end());
-  std::vector<float> lines;
-  for (float q : all) {
-    if (lines.empty() || q - lines.back() > 0.0003f) lines.push_back(q);
-    if (lines.size() == count) break;
-  }
-  return lines;
+  return lowestDistinctLines(all, count);
 }
 
 // λ²/(4a²) for Cu Kα1.
@@ -53,11 +49,6 @@ struct StageRun : MonoclinicFixture {
     ctx.params.SELECT = 0;
     ctx.params.LIST = 1;
     ctx.state.crystalSystem = orthorhombic;
-  }
-
-  std::string consoleText() {
-    streams.closeAll();
-    return console.str();
   }
 
   bool hasCell(float a, float b, float c) const {

@@ -4,17 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "search/monoclinic_fixture.h"
 #include "search/tetragonal_hexagonal_pair_filter.h"
+#include "support/test_lines.h"
 
 namespace kavri {
 namespace {
 
 using testing::MonoclinicFixture;
+using testing_support::lowestDistinctLines;
 
 // The lowest lines of a tetragonal (or hexagonal) form X·(h-k part) + Y·l²,
 // lines closer than 0.0003 merged.
@@ -29,13 +30,7 @@ std::vector<float> twoParameterLines(int system, float X, float Y, size_t count)
       }
     }
   }
-  std::sort(all.begin(), all.end());
-  std::vector<float> lines;
-  for (float q : all) {
-    if (lines.empty() || q - lines.back() > 0.0003f) lines.push_back(q);
-    if (lines.size() == count) break;
-  }
-  return lines;
+  return lowestDistinctLines(all, count);
 }
 
 struct StageRun : MonoclinicFixture {
@@ -112,14 +107,13 @@ TEST(TetragonalStage, HeadersGoToTheirChannels) {
       " Base line two.(HKL)-Max=    4    4    4 Max H+K+L=    4\n";
   EXPECT_EQ(run.longOutput.str(), header + block);
   EXPECT_EQ(run.condensed.str(), header + block);
-  run.streams.closeAll();
-  EXPECT_EQ(run.console.str(), "** TETRAGONAL test **************** Max. volume= 1000.\n");
+  EXPECT_EQ(run.consoleText(), "** TETRAGONAL test **************** Max. volume= 1000.\n");
 }
 
 // Rutile, a = 4.5937, c = 2.9587 Å, Cu Kα1.
 TEST(TetragonalStage, RutileLeavesItsFormInTheTable) {
   const std::vector<float> lines =
-      testing::readTwoThetaPattern(std::string(KAVRI_TEST_DATA) + "/patterns/p04.dat");
+      testing_support::readTwoThetaLines(std::string(KAVRI_TEST_DATA) + "/patterns/p04.dat");
   ASSERT_EQ(lines.size(), 20u);
   StageRun run(tetragonal, lines, 1000.0f);
   runTetragonalHexagonalStage(run.ctx);

@@ -3,19 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "report/run_ended.h"
+#include "support/test_context.h"
 
 namespace kavri {
 namespace {
 
-class TrialSearch : public ::testing::Test {
+class TrialSearch : public ::testing::Test, public testing_support::TestContext {
  protected:
-  TrialSearch() : streams(keyboard, console), ctx(streams) {
-    streams.attachLongOutput(longOutput);
-    streams.attachCondensed(condensed);
+  TrialSearch() {
     RunParameters& p = ctx.params;
     p.minCoefficientSaved = p.WAVE * p.WAVE / (4.0f * p.CEM * p.CEM);
     p.minCoefficient = p.minCoefficientSaved;
@@ -40,16 +38,6 @@ class TrialSearch : public ::testing::Test {
     ctx.params.USE = n;
     ctx.params.IQ = n;
   }
-
-  std::string consoleText() {
-    streams.closeAll();
-    return console.str();
-  }
-
-  std::istringstream keyboard;
-  std::ostringstream console, longOutput, condensed;
-  ReportStreams streams;
-  Context ctx;
 };
 
 TEST_F(TrialSearch, InterruptKeyEndsTheRunBeforeAnyLine) {
