@@ -3,16 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
+
+#include "support/test_context.h"
 
 namespace kavri {
 namespace {
 
-class TrialStore : public ::testing::Test {
+class TrialStore : public ::testing::Test, public testing_support::TestContext {
  protected:
-  TrialStore() : streams(keyboard, console), ctx(streams) {}
-
   // Stores a cubic trial of coefficient X with K indexed lines.
   void storeCubic(float X, int K) {
     ctx.state.crystalSystem = cubic;
@@ -31,11 +30,6 @@ class TrialStore : public ::testing::Test {
     return out;
   }
   const TrialTable& table() const { return ctx.search.trials; }
-
-  std::istringstream keyboard;
-  std::ostringstream console;
-  ReportStreams streams;
-  Context ctx;
 };
 
 TEST_F(TrialStore, ValuesDescribeTheFormBySystem) {
