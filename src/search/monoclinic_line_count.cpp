@@ -81,53 +81,120 @@ int countIndexedLinesMonoclinic(const ScaledTestLines& lines, float X, float Y, 
   return countIndexedLinesMonoclinic(table, X, Y, Z, U);
 }
 
+namespace {
+
+struct ScaledForm {
+  int a, b, c3, u;  // the scaled X, Y, Z, U
+  int hMax, kMax, lMax;
+  int limit;
+};
+
+// Every reflection in turn, k slowest, then l, then h (0, then ±1, ±2, ...
+// for l != 0). Returns the flags.
+unsigned flagEveryReflection(const MonoclinicLineTable& table, const ScaledForm& f) {
+  const unsigned allFlags = ((1u << table.count) - 1u) << 1;
+  unsigned flags = 0;
+  for (int k = 0; k <= f.kMax; ++k) {
+    const int kPart = k * k * f.b;
+    for (int l = 0; l <= f.lMax; ++l) {
+      const int klPart = kPart + l * l * f.c3;
+      for (int h = 0; h <= f.hMax; ++h) {
+        const int hPart = h * h * f.a;
+        if (h == 0) {
+          if (k == 0 && l == 0) continue;
+          if (klPart <= f.limit) flagMatches(table, klPart, flags);
+          continue;
+        }
+        const int cross = h * l * f.u;
+        const int plus = klPart + hPart + cross;
+        if (plus <= f.limit) flagMatches(table, plus, flags);
+        if (l != 0) {
+          const int minus = klPart + hPart - cross;
+          if (minus <= f.limit) flagMatches(table, minus, flags);
+        }
+      }
+      // Every line matched: no further reflection can change the count.
+      if (flags == allFlags) return flags;
+    }
+  }
+  return flags;
+}
+
+// The values l²·c3 + h²·a ± h·l·u of the (h 0 l) reflections that do not
+// exceed the limit; (0 0 0) left out. A reflection (h k l) has the value
+// k²·b plus that of (h 0 l), so the list serves every k.
+struct ZoneValues {
+  static constexpr int capacity = 256;
+  int value[capacity];
+  int count;
+};
+
+// Returns false when the form has more such reflections than there is room for.
+bool listZoneValues(const ScaledForm& f, ZoneValues& zone) {
+  zone.count = 0;
+  auto add = [&zone, &f](int value) {
+    if (value > f.limit) return true;
+    if (zone.count == ZoneValues::capacity) return false;
+    zone.value[zone.count++] = value;
+    return true;
+  };
+  for (int l = 0; l <= f.lMax; ++l) {
+    const int lPart = l * l * f.c3;
+    if (l != 0 && !add(lPart)) return false;
+    for (int h = 1; h <= f.hMax; ++h) {
+      const int hPart = h * h * f.a;
+      const int cross = h * l * f.u;
+      if (!add(lPart + hPart + cross)) return false;
+      if (l != 0 && !add(lPart + hPart - cross)) return false;
+    }
+  }
+  return true;
+}
+
+// The same reflections as flagEveryReflection, k by k over the listed (h 0 l) values.
+unsigned flagByZoneValues(const MonoclinicLineTable& table, const ScaledForm& f,
+                          const ZoneValues& zone) {
+  const unsigned allFlags = ((1u << table.count) - 1u) << 1;
+  unsigned flags = 0;
+  for (int n = 0; n < zone.count; ++n) flagMatches(table, zone.value[n], flags);
+  for (int k = 1; k <= f.kMax; ++k) {
+    if (flags == allFlags) return flags;
+    const int kPart = k * k * f.b;
+    if (kPart <= f.limit) flagMatches(table, kPart, flags);
+    for (int n = 0; n < zone.count; ++n) {
+      const int c = kPart + zone.value[n];
+      if (c <= f.limit) flagMatches(table, c, flags);
+    }
+  }
+  return flags;
+}
+
+}  // namespace
+
 // Reflections k >= 0, l >= 0, h from -hMax to hMax (negative only for l != 0,
 // since (h0l) and (-h0l) differ only through the h·l term). The coefficients
 // are truncated, not rounded, when scaled.
 int countIndexedLinesMonoclinic(const MonoclinicLineTable& table, float X, float Y, float Z,
                                 float U) {
-  const int a = truncatedScaled(X, table.limit);
-  const int b = truncatedScaled(Y, table.limit);
-  const int c3 = truncatedScaled(Z, table.limit);
+  ScaledForm f;
+  f.limit = table.limit;
+  f.a = truncatedScaled(X, f.limit);
+  f.b = truncatedScaled(Y, f.limit);
+  f.c3 = truncatedScaled(Z, f.limit);
   // The solver keeps U² <= 4·X·Z, so u is at most 2·(limit + 1) whenever
   // h·l can be non-zero (a and c3 both within the limit).
-  const int u = truncatedScaled(U, 2 * table.limit + 1);
+  f.u = truncatedScaled(U, 2 * f.limit + 1);
   // A diagonal coefficient that truncates to zero (an edge of hundreds of Å)
   // would leave its index unbounded; such a form indexes nothing.
-  if (a <= 0 || b <= 0 || c3 <= 0) return 0;
+  if (f.a <= 0 || f.b <= 0 || f.c3 <= 0) return 0;
+  if (table.count <= 0) return 0;
+  f.hMax = largestIndex(f.limit, f.a);
+  f.kMax = largestIndex(f.limit, f.b);
+  f.lMax = largestIndex(f.limit, f.c3);
 
-  const int limit = table.limit;
-  const int hMax = largestIndex(limit, a);
-  const int kMax = largestIndex(limit, b);
-  const int lMax = largestIndex(limit, c3);
-
-  const int lineCount = table.count;
-  if (lineCount <= 0) return 0;
-  unsigned flags = 0;  // bit i for line i
-  const unsigned allFlags = ((1u << lineCount) - 1u) << 1;
-  for (int k = 0; k <= kMax; ++k) {
-    const int kPart = k * k * b;
-    for (int l = 0; l <= lMax; ++l) {
-      const int klPart = kPart + l * l * c3;
-      for (int h = 0; h <= hMax; ++h) {
-        const int hPart = h * h * a;
-        if (h == 0) {
-          if (k == 0 && l == 0) continue;
-          if (klPart <= limit) flagMatches(table, klPart, flags);
-          continue;
-        }
-        const int cross = h * l * u;
-        const int plus = klPart + hPart + cross;
-        if (plus <= limit) flagMatches(table, plus, flags);
-        if (l != 0) {
-          const int minus = klPart + hPart - cross;
-          if (minus <= limit) flagMatches(table, minus, flags);
-        }
-      }
-      // Every line matched: no further reflection can change the count.
-      if (flags == allFlags) return lineCount;
-    }
-  }
+  ZoneValues zone;
+  const unsigned flags = listZoneValues(f, zone) ? flagByZoneValues(table, f, zone)
+                                                 : flagEveryReflection(table, f);
   return std::popcount(flags);
 }
 
