@@ -34,7 +34,10 @@ static_assert(maxTestLines < 32, "one flag bit per test line");
 // order, the first condition fails from some line on.
 void flagMatches(const MonoclinicLineTable& t, int c, unsigned& flags) {
   const int tolerance = c < t.scaledSsqtl ? t.tolerance1 : t.tolerance2;
-  for (int i = t.firstLine[c < 0 ? 0 : c >> t.shift]; i <= t.count; ++i) {
+  const int bucket = c < 0 ? 0 : c >> t.shift;
+  // Most values match no line: the bucket's first line settles that.
+  if (!(t.firstValue[bucket] - c < tolerance)) return;
+  for (int i = t.firstLine[bucket]; i <= t.count; ++i) {
     const int difference = t.value[i] - c;
     if (!(difference < tolerance)) break;
     if (-difference < tolerance) flags |= 1u << i;
@@ -72,6 +75,7 @@ void prepareMonoclinicLineTable(const ScaledTestLines& lines, MonoclinicLineTabl
     const int reach = (bucket << t.shift) - widest;
     while (i <= t.count && t.value[i] <= reach) ++i;
     t.firstLine[bucket] = i;
+    t.firstValue[bucket] = i <= t.count ? t.value[i] : MonoclinicLineTable::noLine;
   }
 }
 

@@ -10,7 +10,7 @@ namespace kavri {
 // matched, not which, so they may be reordered) and, per bucket of values
 // (c >> shift), the first line that can match a value in that bucket.
 struct MonoclinicLineTable {
-  static constexpr int maxBuckets = 128;
+  static constexpr int maxBuckets = 512;
   int value[maxTestLines + 1] = {};  // 1-based, ascending
   int count = 0;
   int limit = 0;  // sstScaledLimit
@@ -19,6 +19,9 @@ struct MonoclinicLineTable {
   int scaledSsqtl = 0;
   int shift = 0;
   int firstLine[maxBuckets] = {};
+  // The value of that line, or noLine: far above every value and tolerance.
+  static constexpr int noLine = 1 << 30;
+  int firstValue[maxBuckets] = {};
 };
 
 // The lines, limit and tolerances must not change while the table is used.
