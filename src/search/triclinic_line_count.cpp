@@ -12,25 +12,31 @@ struct TriclinicCoefficients {
   float A11, A22, A33, A12, A13, A23;
 };
 
+// The calculated lines of a stage lie in [0, bound]; that range is cut into
+// this many slices, each with the first test line a value in it can reach.
+constexpr int sliceCount = 16;
+
 // The flags of one stage. A calculated line flags the test lines within its
 // tolerance; the stage stops early once `enough` lines are flagged, because
 // from there on its count no longer changes what the caller does.
 struct StageFlags {
   const float* sst;
   int lineCount;
-  bool ascending;    // the lines never fall, so the lines within reach form one run
   float bound;
   float D1, D2, SSQTL;
   int enough;
   int count;
   bool flagged[maxObservedLines + 1];
+  bool sliced;            // false: every scan starts at line 1
+  float slicesPerUnit;    // sliceCount / bound
+  float sliceStart[sliceCount];  // lower edge of each slice
+  int firstLine[sliceCount];     // no line before it is within reach of the slice
 
   // True once enough lines are flagged: the walk can stop.
   bool visit(float Qc) {
     if (Qc > bound) return false;
     const float tolerance = Qc < SSQTL ? D1 : D2;
-    int i = ascending ? firstLineWithin(Qc, tolerance) : 1;
-    for (; i <= lineCount; ++i) {
+    for (int i = firstLineFor(Qc); i <= lineCount; ++i) {
       const float difference = sst[i] - Qc;
       if (difference > tolerance) break;
       if (difference >= -tolerance && !flagged[i]) {
@@ -41,20 +47,31 @@ struct StageFlags {
     return false;
   }
 
-  // On ascending lines sst(i) − Qc never falls with i, so the lines more than
-  // the tolerance below Qc are a leading run; a bisection skips it. Every line
-  // it skips would have been passed over by the scan from line 1.
-  int firstLineWithin(float Qc, float tolerance) const {
-    int low = 1, high = lineCount + 1;  // the first line not below lies in [low, high]
-    while (low < high) {
-      const int middle = (low + high) / 2;
-      if (sst[middle] - Qc < -tolerance) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
+  // On ascending lines sst(i) − x never falls with i, and never rises with x.
+  // So a line more than the larger tolerance below a slice's lower edge is
+  // below every value in the slice by more than either tolerance: the scan
+  // from line 1 would pass over it without flagging it (with a negative
+  // tolerance nothing is ever flagged), and the scan may begin after it.
+  void prepareSlices(bool ascending) {
+    const float widest = D1 > D2 ? D1 : D2;
+    sliced = ascending && bound > 1.0e-30f && bound <= 1.0e30f;
+    if (!sliced) return;
+    slicesPerUnit = static_cast<float>(sliceCount) / bound;
+    const float width = bound / static_cast<float>(sliceCount);
+    int i = 1;
+    for (int s = 0; s < sliceCount; ++s) {
+      sliceStart[s] = static_cast<float>(s) * width;
+      while (i <= lineCount && sst[i] - sliceStart[s] < -widest) ++i;
+      firstLine[s] = i;
     }
-    return low;
+  }
+
+  int firstLineFor(float Qc) const {
+    if (!sliced || !(Qc >= 0.0f)) return 1;
+    int s = static_cast<int>(Qc * slicesPerUnit);  // Qc <= bound: at most sliceCount
+    if (s >= sliceCount) s = sliceCount - 1;
+    while (s > 0 && sliceStart[s] > Qc) --s;  // the slice must start at or below Qc
+    return firstLine[s];
   }
 };
 
@@ -103,7 +120,6 @@ int countStage(const float* sst, int lineCount, bool ascending, float bound,
   StageFlags stage;
   stage.sst = sst;
   stage.lineCount = lineCount;
-  stage.ascending = ascending;
   stage.bound = bound;
   stage.D1 = D1;
   stage.D2 = D2;
@@ -112,6 +128,7 @@ int countStage(const float* sst, int lineCount, bool ascending, float bound,
   stage.count = 0;
   if (stage.enough <= 0) return 0;
   for (int i = 1; i <= lineCount; ++i) stage.flagged[i] = false;
+  stage.prepareSlices(ascending);
   return walkBox(stage, f, triclinicIndexBound(bound / f.A11), triclinicIndexBound(bound / f.A22),
                  triclinicIndexBound(bound / f.A33));
 }
