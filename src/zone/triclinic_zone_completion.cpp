@@ -89,6 +89,34 @@ float zoneRemainder(float observed, const QuadraticForm& form, int h, int k) {
          form.A12 * static_cast<float>(h * k);
 }
 
+// The (h, k) of the triples one extra line is tried with, in the walk's order,
+// and the line's remainder after the zone's part for each.
+struct ExtraLineTriples {
+  static constexpr int capacity = 64;
+  int count = 0;
+  int h[capacity] = {};
+  int k[capacity] = {};
+  float remainder[capacity] = {};
+};
+
+void listExtraLineTriples(int maxSumSquares, float observed, const QuadraticForm& form,
+                          ExtraLineTriples& triples) {
+  BoundedTripleWalk walk(2, 2, 1, 0, maxSumSquares);
+  triples.count = 0;
+  while (walk.next() && triples.count < ExtraLineTriples::capacity) {
+    const int i = triples.count++;
+    triples.h[i] = walk.h;
+    triples.k[i] = walk.k;
+    triples.remainder[i] = zoneRemainder(observed, form, walk.h, walk.k);
+  }
+}
+
+// The determinant of the rows (1 ha ka) (1 hb kb) (1 hc kc) in integers; the
+// indices are small, so the single-precision value is this one exactly.
+int indexDeterminant(int ha, int ka, int hb, int kb, int hc, int kc) {
+  return (hb * kc - kb * hc) + ha * (kb - kc) + ka * (hc - hb);
+}
+
 }  // namespace
 
 void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, QuadraticForm& form) {
@@ -109,40 +137,46 @@ void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, Qua
   form.A11 = zone.major;
   form.A22 = zone.minor;
   form.A12 = zone.cross;
-  BoundedTripleWalk a(2, 2, 1, 0, 6);
-  while (a.next()) {
-    const float Ra = zoneRemainder(Q[e1], form, a.h, a.k);
-    BoundedTripleWalk b(2, 2, 1, 0, 6);
-    while (b.next()) {
-      if (b.h == a.h && b.k == a.k) continue;
-      const float Rb = zoneRemainder(Q[e2], form, b.h, b.k);
-      BoundedTripleWalk c(2, 2, 1, 0, 9);
-      while (c.next()) {
-        if ((c.h == a.h && c.k == a.k) || (c.h == b.h && c.k == b.k)) continue;
-        const float Rc = zoneRemainder(Q[e3], form, c.h, c.k);
-        if (a.h == 0 && b.h == 0 && c.h == 0) {
-          const int dk = b.k - a.k;
+  // The triples and remainders do not change within the zone: listed once.
+  ExtraLineTriples first, second, third;
+  listExtraLineTriples(6, Q[e1], form, first);
+  listExtraLineTriples(6, Q[e2], form, second);
+  listExtraLineTriples(9, Q[e3], form, third);
+  for (int ia = 0; ia < first.count; ++ia) {
+    const int ah = first.h[ia], ak = first.k[ia];
+    const float Ra = first.remainder[ia];
+    for (int ib = 0; ib < second.count; ++ib) {
+      const int bh = second.h[ib], bk = second.k[ib];
+      if (bh == ah && bk == ak) continue;
+      const float Rb = second.remainder[ib];
+      for (int ic = 0; ic < third.count; ++ic) {
+        const int ch = third.h[ic], ck = third.k[ic];
+        if ((ch == ah && ck == ak) || (ch == bh && ck == bk)) continue;
+        const float Rc = third.remainder[ic];
+        if (ah == 0 && bh == 0 && ch == 0) {
+          const int dk = bk - ak;
           if (dk <= 0) continue;
-          form.A33 = (Ra * static_cast<float>(b.k) - Rb * static_cast<float>(a.k)) /
+          form.A33 = (Ra * static_cast<float>(bk) - Rb * static_cast<float>(ak)) /
                      static_cast<float>(dk);
           form.A23 = (Rb - Ra) / static_cast<float>(dk);
           form.A13 = 0.0f;
           if (!completeFromFourthLine(ctx, form, e3, a13Open)) return;
-        } else if (a.k == 0 && b.k == 0 && c.k == 0) {
-          const int dh = b.h - a.h;
+        } else if (ak == 0 && bk == 0 && ck == 0) {
+          const int dh = bh - ah;
           if (dh <= 0) continue;
-          form.A33 = (Ra * static_cast<float>(b.h) - Rb * static_cast<float>(a.h)) /
+          form.A33 = (Ra * static_cast<float>(bh) - Rb * static_cast<float>(ah)) /
                      static_cast<float>(dh);
           form.A13 = (Rb - Ra) / static_cast<float>(dh);
           form.A23 = 0.0f;
           if (!completeFromFourthLine(ctx, form, e3, a23Open)) return;
         } else {
           // Every extra line has l = 1: Rj = A33 + A13·hj + A23·kj.
-          const float ha = static_cast<float>(a.h), ka = static_cast<float>(a.k);
-          const float hb = static_cast<float>(b.h), kb = static_cast<float>(b.k);
-          const float hc = static_cast<float>(c.h), kc = static_cast<float>(c.k);
-          const float det = determinant3(1.0f, ha, ka, 1.0f, hb, kb, 1.0f, hc, kc);
-          if (det == 0.0f) continue;
+          const int indexDet = indexDeterminant(ah, ak, bh, bk, ch, ck);
+          if (indexDet == 0) continue;
+          const float det = static_cast<float>(indexDet);
+          const float ha = static_cast<float>(ah), ka = static_cast<float>(ak);
+          const float hb = static_cast<float>(bh), kb = static_cast<float>(bk);
+          const float hc = static_cast<float>(ch), kc = static_cast<float>(ck);
           const float A33 = determinant3(Ra, ha, ka, Rb, hb, kb, Rc, hc, kc) / det;
           if (!(A33 >= 0.0f)) continue;
           form.A33 = A33;
