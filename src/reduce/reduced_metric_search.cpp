@@ -3,6 +3,7 @@
 #include "reduce/reduced_metric_search.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace kavri {
@@ -52,31 +53,73 @@ bool safelyBounded(const DirectMetric& m) {
          std::fabs(m.D) <= limit && std::fabs(m.E) <= limit && std::fabs(m.F) <= limit;
 }
 
+// Whether a first and a second row already break the reduced conditions does
+// not depend on the third row, so each pair is judged once per pass.
+struct FirstTwoRowsVerdicts {
+  static constexpr int rowChoices = 3 * 7 * 7;
+  static constexpr signed char unknown = 0, tooOblique = 1, mayReduce = 2;
+  signed char verdict[rowChoices][rowChoices];
+};
+
+// The squared lengths of the second rows (m3 q m4), the same for every first row.
+struct SecondRowLengths {
+  float length[3][7][7];
+};
+
+void fillSecondRowLengths(const DirectMetric& metric, SecondRowLengths& lengths) {
+  for (int iq = 0; iq < 3; ++iq) {
+    for (int i3 = 0; i3 < 7; ++i3) {
+      for (int i4 = 0; i4 < 7; ++i4) {
+        const int row[3] = {offDiagonalValues[i3], diagonalValues[iq], offDiagonalValues[i4]};
+        lengths.length[iq][i3][i4] = productOfRows(metric, row, row);
+      }
+    }
+  }
+}
+
 // One pass over the matrices with rows (p m1 m2) (m3 q m4) (m5 m6 r), in
 // this order; the identity comes first, so a reduced cell is accepted at
 // once. Only matrices of determinant ±1 count. The determinant is linear in
-// m6, and the products of the first two rows are formed once for all third
-// rows; a matrix is tried in full only when no pair of its rows rules it out.
+// m6, and a matrix is tried in full only when no pair of its rows rules it out.
 bool tryUnimodularMatrices(const DirectMetric& metric, ReducedMetricResult& result) {
   const bool pairTests = safelyBounded(metric);
+  FirstTwoRowsVerdicts verdicts;
+  std::memset(verdicts.verdict, 0, sizeof verdicts.verdict);
+  SecondRowLengths secondRows;
+  fillSecondRowLengths(metric, secondRows);
   AxisMatrix M = {};
-  for (int p : diagonalValues) {
+  for (int ip = 0; ip < 3; ++ip) {
+    const int p = diagonalValues[ip];
     M[0][0] = p;
-    for (int q : diagonalValues) {
+    for (int iq = 0; iq < 3; ++iq) {
+      const int q = diagonalValues[iq];
       M[1][1] = q;
       for (int r : diagonalValues) {
         M[2][2] = r;
-        for (int m1 : offDiagonalValues) {
+        for (int i1 = 0; i1 < 7; ++i1) {
+          const int m1 = offDiagonalValues[i1];
           M[0][1] = m1;
-          for (int m2 : offDiagonalValues) {
+          for (int i2 = 0; i2 < 7; ++i2) {
+            const int m2 = offDiagonalValues[i2];
             M[0][2] = m2;
+            const int firstRow = (ip * 7 + i1) * 7 + i2;
             const float A = productOfRows(metric, M[0], M[0]);
-            for (int m3 : offDiagonalValues) {
+            for (int i3 = 0; i3 < 7; ++i3) {
+              const int m3 = offDiagonalValues[i3];
               M[1][0] = m3;
-              for (int m4 : offDiagonalValues) {
+              for (int i4 = 0; i4 < 7; ++i4) {
+                const int m4 = offDiagonalValues[i4];
                 M[1][2] = m4;
-                const float B = productOfRows(metric, M[1], M[1]);
-                if (pairTests && pairTooOblique(productOfRows(metric, M[0], M[1]), A, B)) continue;
+                const float B = secondRows.length[iq][i3][i4];
+                if (pairTests) {
+                  signed char& verdict = verdicts.verdict[firstRow][(iq * 7 + i3) * 7 + i4];
+                  if (verdict == FirstTwoRowsVerdicts::unknown) {
+                    verdict = pairTooOblique(productOfRows(metric, M[0], M[1]), A, B)
+                                  ? FirstTwoRowsVerdicts::tooOblique
+                                  : FirstTwoRowsVerdicts::mayReduce;
+                  }
+                  if (verdict == FirstTwoRowsVerdicts::tooOblique) continue;
+                }
                 // det = m5·(m1·m4 − m2·q) + m6·(m2·m3 − p·m4) + r·(p·q − m1·m3)
                 const int perM5 = m1 * m4 - m2 * q;
                 const int perM6 = m2 * m3 - p * m4;
