@@ -29,19 +29,32 @@ int truncatedScaled(float coefficient, int cap) {
 
 static_assert(maxTestLines < 32, "one flag bit per test line");
 
-// Flags every test line strictly closer than the tolerance to the value c
-// (c <= limit): value − c < tolerance and c − value < tolerance. In ascending
-// order, the first condition fails from some line on.
-void flagMatches(const MonoclinicLineTable& t, int c, unsigned& flags) {
-  const int tolerance = c < t.scaledSsqtl ? t.tolerance1 : t.tolerance2;
-  const int bucket = c < 0 ? 0 : c >> t.shift;
-  // Most values match no line: the bucket's first line settles that.
-  if (!(t.firstValue[bucket] - c < tolerance)) return;
-  for (int i = t.firstLine[bucket]; i <= t.count; ++i) {
+// Flags every test line strictly closer than the tolerance to the value c:
+// value − c < tolerance and c − value < tolerance, scanning from line first
+// on. In ascending order, the first condition fails from some line on.
+void flagMatchesFrom(const MonoclinicLineTable& t, int c, int first, int tolerance,
+                     unsigned& flags) {
+  for (int i = first; i <= t.count; ++i) {
     const int difference = t.value[i] - c;
     if (!(difference < tolerance)) break;
     if (-difference < tolerance) flags |= 1u << i;
   }
+}
+
+// The same for a value c up to the limit, from the first line its bucket can
+// reach. Forced inline: it runs for every reflection of every screened form.
+[[gnu::always_inline]] inline void flagMatches(const MonoclinicLineTable& t, int c,
+                                               unsigned& flags) {
+  const unsigned bucket = static_cast<unsigned>(c + t.offset) >> t.shift;
+  if (bucket >= static_cast<unsigned>(t.bucketCount)) {
+    // Below the first bucket: only a form far from a real cell gives such a value.
+    const int tolerance = c < t.scaledSsqtl ? t.tolerance1 : t.tolerance2;
+    flagMatchesFrom(t, c, 1, tolerance, flags);
+    return;
+  }
+  // Most values match no line: the bucket's first line settles that.
+  if (c <= t.lowestMatch[bucket]) return;
+  flagMatchesFrom(t, c, t.firstLine[bucket], t.tolerance[bucket], flags);
 }
 
 }  // namespace
@@ -63,19 +76,24 @@ void prepareMonoclinicLineTable(const ScaledTestLines& lines, MonoclinicLineTabl
     }
     t.value[j + 1] = v;
   }
-  // Values up to the limit fall into at most maxBuckets buckets. A line at or
-  // below bucketStart − tolerance lies a tolerance or more below every value
-  // of the bucket (whichever tolerance applies), so it cannot match one.
+  // Buckets of 2^shift values, enough for the values up to the limit with
+  // any offset below the bucket width.
   t.shift = 0;
-  while ((t.limit >> t.shift) >= MonoclinicLineTable::maxBuckets) ++t.shift;
-  const int lastBucket = t.limit < 0 ? 0 : t.limit >> t.shift;
-  const int widest = t.tolerance1 > t.tolerance2 ? t.tolerance1 : t.tolerance2;
-  int i = 1;
-  for (int bucket = 0; bucket <= lastBucket; ++bucket) {
-    const int reach = (bucket << t.shift) - widest;
-    while (i <= t.count && t.value[i] <= reach) ++i;
+  while ((t.limit >> t.shift) + 1 >= MonoclinicLineTable::maxBuckets) ++t.shift;
+  const int width = 1 << t.shift;
+  t.offset = (width - (t.scaledSsqtl & (width - 1))) & (width - 1);
+  t.bucketCount = t.limit < 0 ? 0 : ((t.limit + t.offset) >> t.shift) + 1;
+  // A line at or below the bucket's smallest value minus the tolerance lies
+  // a tolerance or more below every value of the bucket: it cannot match one.
+  constexpr int noLine = 1 << 30;  // far above every value and tolerance
+  for (int bucket = 0; bucket < t.bucketCount; ++bucket) {
+    const int start = (bucket << t.shift) - t.offset;
+    const int tolerance = start < t.scaledSsqtl ? t.tolerance1 : t.tolerance2;
+    int i = 1;
+    while (i <= t.count && t.value[i] <= start - tolerance) ++i;
+    t.tolerance[bucket] = tolerance;
     t.firstLine[bucket] = i;
-    t.firstValue[bucket] = i <= t.count ? t.value[i] : MonoclinicLineTable::noLine;
+    t.lowestMatch[bucket] = (i <= t.count ? t.value[i] : noLine) - tolerance;
   }
 }
 

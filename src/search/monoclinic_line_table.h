@@ -7,8 +7,8 @@
 namespace kavri {
 
 // The test lines in ascending order (the count asks how many lines are
-// matched, not which, so they may be reordered) and, per bucket of values
-// (c >> shift), the first line that can match a value in that bucket.
+// matched, not which, so they may be reordered) and, per bucket of values,
+// the tolerance and the first line that can match a value in the bucket.
 struct MonoclinicLineTable {
   static constexpr int maxBuckets = 512;
   int value[maxTestLines + 1] = {};  // 1-based, ascending
@@ -17,11 +17,16 @@ struct MonoclinicLineTable {
   int tolerance1 = 0;
   int tolerance2 = 0;
   int scaledSsqtl = 0;
+  // The bucket of a value c from −offset up to the limit is (c + offset) >> shift;
+  // the offset puts the scaled SSQTL on a bucket boundary, so each bucket has
+  // one tolerance.
   int shift = 0;
+  int offset = 0;
+  int bucketCount = 0;
+  int tolerance[maxBuckets] = {};
   int firstLine[maxBuckets] = {};
-  // The value of that line, or noLine: far above every value and tolerance.
-  static constexpr int noLine = 1 << 30;
-  int firstValue[maxBuckets] = {};
+  // A value at or below this matches no line (the first line minus the tolerance).
+  int lowestMatch[maxBuckets] = {};
 };
 
 // The lines, limit and tolerances must not change while the table is used.
