@@ -80,7 +80,8 @@ int plainCount(const ScaledTestLines& lines, float X, float Y, float Z, float U)
 
 // Random forms and line sets, about half the lines taken from the form itself
 // (some exactly on a tolerance edge), the rest anywhere; now and then the
-// lines out of order or a tolerance at zero.
+// lines out of order or a tolerance at zero, small coefficients with many
+// reflections, and either tolerance the wider one.
 TEST(MonoclinicLineCount, AgreesWithThePlainCountOnRandomForms) {
   const unsigned seeds[] = {1u, 7u, 42u, 1234u, 98765u, 31337u, 2024u, 555u};
   for (unsigned seed : seeds) {
@@ -92,13 +93,14 @@ TEST(MonoclinicLineCount, AgreesWithThePlainCountOnRandomForms) {
       return std::uniform_int_distribution<int>(low, high)(random);
     };
     for (int trial = 0; trial < 400; ++trial) {
-      const float X = uniform(0.002f, 0.08f);
+      const float X = uniform(trial % 8 == 0 ? 0.0005f : 0.002f, 0.08f);
       const float Y = uniform(0.002f, 0.08f);
       const float Z = uniform(0.002f, 0.08f);
-      const float U = uniform(-1.0f, 1.0f) * 2.0f * std::sqrt(X * Z);
+      // Beyond ±2·sqrt(X·Z) some (h0l) values fall below zero.
+      const float U = uniform(-1.5f, 1.5f) * 2.0f * std::sqrt(X * Z);
       const int n = integer(1, 20);
       int scaled[21] = {};
-      const int d1 = integer(0, 60), d2 = d1 + integer(0, 60);
+      const int d1 = integer(0, 60), d2 = integer(0, 120);
       for (int i = 1; i <= n; ++i) {
         if (integer(0, 1) == 0) {
           const int h = integer(-3, 3), k = integer(0, 3), l = integer(0, 3);
