@@ -2,6 +2,7 @@
 #include "search/monoclinic_line_table.h"
 
 #include <bit>
+#include <cmath>
 
 #include "core/observed_pattern.h"
 #include "search/indexed_line_count.h"
@@ -10,10 +11,13 @@ namespace kavri {
 
 namespace {
 
-// Largest n >= 0 with n² <= limit / coefficient.
+// Largest n >= 0 with n² <= limit / coefficient: the float square root,
+// corrected in integers (it can be off by one either way).
 int largestIndex(int limit, int coefficient) {
   const int bound = limit / coefficient;
-  int n = 0;
+  if (bound <= 0) return 0;
+  int n = static_cast<int>(std::sqrt(static_cast<float>(bound)));
+  while (n > 0 && n * n > bound) --n;
   while ((n + 1) * (n + 1) <= bound) ++n;
   return n;
 }
@@ -146,30 +150,31 @@ unsigned flagEveryReflection(const MonoclinicLineTable& table, const ScaledForm&
 // exceed the limit; (0 0 0) left out. A reflection (h k l) has the value
 // k²·b plus that of (h 0 l), so the list serves every k.
 struct ZoneValues {
-  static constexpr int capacity = 256;
+  static constexpr int capacity = 512;
   int value[capacity];
   int count;
 };
 
-// Returns false when the form has more such reflections than there is room for.
+// Returns false when the form may have more such reflections than there is room for.
 bool listZoneValues(const ScaledForm& f, ZoneValues& zone) {
-  zone.count = 0;
-  auto add = [&zone, &f](int value) {
-    if (value > f.limit) return true;
-    if (zone.count == ZoneValues::capacity) return false;
-    zone.value[zone.count++] = value;
-    return true;
-  };
+  // At most 2·hMax + 1 values per l.
+  if (f.hMax >= ZoneValues::capacity || f.lMax >= ZoneValues::capacity) return false;
+  if ((f.lMax + 1) * (2 * f.hMax + 1) > ZoneValues::capacity) return false;
+  int n = 0;
   for (int l = 0; l <= f.lMax; ++l) {
     const int lPart = l * l * f.c3;
-    if (l != 0 && !add(lPart)) return false;
+    if (l != 0 && lPart <= f.limit) zone.value[n++] = lPart;
     for (int h = 1; h <= f.hMax; ++h) {
       const int hPart = h * h * f.a;
       const int cross = h * l * f.u;
-      if (!add(lPart + hPart + cross)) return false;
-      if (l != 0 && !add(lPart + hPart - cross)) return false;
+      const int plus = lPart + hPart + cross;
+      if (plus <= f.limit) zone.value[n++] = plus;
+      if (l == 0) continue;
+      const int minus = lPart + hPart - cross;
+      if (minus <= f.limit) zone.value[n++] = minus;
     }
   }
+  zone.count = n;
   return true;
 }
 
