@@ -89,11 +89,14 @@ void prepareMonoclinicLineTable(const ScaledTestLines& lines, MonoclinicLineTabl
   t.bucketCount = t.limit < 0 ? 0 : ((t.limit + t.offset) >> t.shift) + 1;
   // A line at or below the bucket's smallest value minus the tolerance lies
   // a tolerance or more below every value of the bucket: it cannot match one.
+  // With one tolerance that bound rises from bucket to bucket, so the first
+  // line only moves on; it starts again where the tolerance changes.
   constexpr int noLine = 1 << 30;  // far above every value and tolerance
+  int i = 1;
   for (int bucket = 0; bucket < t.bucketCount; ++bucket) {
     const int start = (bucket << t.shift) - t.offset;
     const int tolerance = start < t.scaledSsqtl ? t.tolerance1 : t.tolerance2;
-    int i = 1;
+    if (bucket > 0 && tolerance != t.tolerance[bucket - 1]) i = 1;
     while (i <= t.count && t.value[i] <= start - tolerance) ++i;
     t.tolerance[bucket] = tolerance;
     t.firstLine[bucket] = i;

@@ -23,10 +23,11 @@ struct MonoclinicLineTable {
   int shift = 0;
   int offset = 0;
   int bucketCount = 0;
-  int tolerance[maxBuckets] = {};
-  int firstLine[maxBuckets] = {};
+  // Buckets 0 to bucketCount − 1, filled by prepareMonoclinicLineTable.
+  int tolerance[maxBuckets];
+  int firstLine[maxBuckets];
   // A value at or below this matches no line (the first line minus the tolerance).
-  int lowestMatch[maxBuckets] = {};
+  int lowestMatch[maxBuckets];
 };
 
 // The lines, limit and tolerances must not change while the table is used.

@@ -100,7 +100,8 @@ TEST(MonoclinicLineCount, AgreesWithThePlainCountOnRandomForms) {
       const float U = uniform(-1.5f, 1.5f) * 2.0f * std::sqrt(X * Z);
       const int n = integer(1, 20);
       int scaled[21] = {};
-      const int d1 = integer(0, 60), d2 = integer(0, 120);
+      // Now and then the wider tolerance far above the narrower one.
+      const int d1 = integer(0, 60), d2 = integer(0, trial % 4 == 0 ? 400 : 120);
       for (int i = 1; i <= n; ++i) {
         if (integer(0, 1) == 0) {
           const int h = integer(-3, 3), k = integer(0, 3), l = integer(0, 3);
