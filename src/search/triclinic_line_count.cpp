@@ -27,8 +27,8 @@ struct StageFlags {
   int enough;
   int count;
   bool flagged[maxObservedLines + 1];
-  bool sliced;            // false: every scan starts at line 1
-  float slicesPerUnit;    // sliceCount / bound
+  bool sliced = false;    // false: every scan starts at line 1
+  float slicesPerUnit = 0.0f;  // sliceCount / bound
   float sliceStart[sliceCount];  // lower edge of each slice
   int firstLine[sliceCount];     // no line before it is within reach of the slice
 
