@@ -21,7 +21,9 @@ void refuseDataSet(ReportStreams& report, std::string_view message) {
 }
 
 void rejectControlCards(ReportStreams& report) {
-  report.write({Channel::longOutput, Channel::condensed},
+  // The console gets the block too: a user at the console would otherwise see
+  // the run stop without a reason.
+  report.write({Channel::longOutput, Channel::condensed, Channel::console},
                R"(" **ERROR** Program control card invalid." / " Probably missing comma or delimiter keyword" / " or unidentified keyword.")");
   endRun(RunEnded::Reason::error);
 }

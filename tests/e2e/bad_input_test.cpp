@@ -59,6 +59,7 @@ struct BadInput {
 bool endsWithCompleteLine(const std::string& text) { return text.empty() || text.back() == '\n'; }
 
 const char* const cardError = " **ERROR** Program control card invalid.";
+const char* const cardErrorOnConsole = "**ERROR** Program control card invalid.";
 const char* const unreadable = "Error during internal read.";
 
 std::vector<BadInput> badInputs() {
@@ -114,9 +115,9 @@ std::vector<BadInput> badInputs() {
        exitFinished},
       {"MolarWeightEnormous", withCards("DENS=2.5, MOLW=999999999.0,"), "Stop - Program terminated.",
        "Molar weight=**********", exitFinished},
-      {"IntegerBeyond32Bits", withCards("MERIT=2147483648,"), "", cardError, exitError},
-      {"IntegerFarBeyond32Bits", withCards("KH=99999999999,"), "", cardError, exitError},
-      {"RealBeyondIntegerSlot", withCards("NIX=9999999999.0,"), "", cardError, exitError},
+      {"IntegerBeyond32Bits", withCards("MERIT=2147483648,"), cardErrorOnConsole, cardError, exitError},
+      {"IntegerFarBeyond32Bits", withCards("KH=99999999999,"), cardErrorOnConsole, cardError, exitError},
+      {"RealBeyondIntegerSlot", withCards("NIX=9999999999.0,"), cardErrorOnConsole, cardError, exitError},
       {"CubicIndexLimitTooLarge", withCards("KH=100000, KK=100000, KL=100000, KS=300000,"),
        "KH must not be above 100.", "KH must not be above 100.", exitError},
       {"TetragonalIndexLimitTooLarge", withCards("THL=101,"), "THL must not be above 100.", "", exitError},
@@ -130,7 +131,7 @@ std::vector<BadInput> badInputs() {
        "Stop - Program terminated.", "", exitFinished},
       {"ToleranceFarBelowZero", withCards("D1=-99999999.0,"), "Stop - Program terminated.", "", exitFinished},
       {"CardOfTenThousandCharacters",
-       std::string("T\n") + cubicLines + "\n" + std::string(10000, 'A') + "\nEND*\n", "", cardError, exitError},
+       std::string("T\n") + cubicLines + "\n" + std::string(10000, 'A') + "\nEND*\n", cardErrorOnConsole, cardError, exitError},
   };
 }
 

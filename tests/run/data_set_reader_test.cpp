@@ -373,7 +373,12 @@ TEST(DataSetReader, AnInvalidCardWritesTheErrorBlockAndEndsTheRun) {
   const std::string longText = f.longOutput.str();
   EXPECT_EQ(longText.substr(longText.size() - block.size()), block);
   EXPECT_NE(f.condensed.str().find(block), std::string::npos);
-  EXPECT_EQ(f.consoleText(), "Version: September 1997 \n");
+  // On the console the first blank of each line is carriage control.
+  EXPECT_EQ(f.consoleText(),
+            "Version: September 1997 \n"
+            "**ERROR** Program control card invalid.\n"
+            "Probably missing comma or delimiter keyword\n"
+            "or unidentified keyword.\n");
 }
 
 }  // namespace
