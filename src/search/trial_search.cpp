@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "report/run_ended.h"
-#include "search/cubic_test.h"
-#include "search/monoclinic_test.h"
-#include "search/orthorhombic_test.h"
-#include "search/tetragonal_hexagonal_test.h"
-#include "search/triclinic_test.h"
+#include "search/cubic_stage.h"
+#include "search/monoclinic_stage.h"
+#include "search/orthorhombic_stage.h"
+#include "search/tetragonal_hexagonal_stage.h"
+#include "search/triclinic_stage.h"
 
 namespace kavri {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "search/monoclinic_fixture.h"
-#include "search/monoclinic_test.h"
+#include "search/monoclinic_stage.h"
 
 namespace kavri {
 namespace {

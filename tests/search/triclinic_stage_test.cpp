@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "search/triclinic_fixture.h"
-#include "search/triclinic_test.h"
+#include "search/triclinic_stage.h"
 
 namespace kavri {
 namespace {

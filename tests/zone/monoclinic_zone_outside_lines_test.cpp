@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "search/monoclinic_fixture.h"
-#include "zone/monoclinic_zone_test.h"
+#include "zone/monoclinic_dominant_zone.h"
 
 namespace kavri {
 namespace {

@@ -1,6 +1,6 @@
 // The tetragonal and hexagonal stages: base-line pairs, the triple-pair
 // filter, the coefficient minima and whole stages on known patterns.
-#include "search/tetragonal_hexagonal_test.h"
+#include "search/tetragonal_hexagonal_stage.h"
 
 #include <gtest/gtest.h>
 

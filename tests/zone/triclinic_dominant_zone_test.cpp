@@ -9,7 +9,7 @@
 
 #include "search/triclinic_fixture.h"
 #include "zone/triclinic_zone_phases.h"
-#include "zone/triclinic_zone_test.h"
+#include "zone/triclinic_dominant_zone.h"
 
 namespace kavri {
 namespace {

@@ -1,7 +1,7 @@
 // The triclinic stage: the dominant zone phase, then the general test, which
 // takes line 1 as (100) and solves the other five coefficients from five
 // further base lines with assumed low-index triples.
-#include "search/triclinic_test.h"
+#include "search/triclinic_stage.h"
 
 #include "evaluate/linear_solver.h"
 #include "evaluate/quadratic_form_cell.h"
@@ -11,7 +11,7 @@
 #include "search/trial_store.h"
 #include "search/triclinic_base_sets.h"
 #include "search/triclinic_trial_screen.h"
-#include "zone/triclinic_zone_test.h"
+#include "zone/triclinic_dominant_zone.h"
 
 namespace kavri {
 

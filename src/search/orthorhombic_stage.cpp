@@ -1,6 +1,6 @@
 // The orthorhombic stage: a dominant (hk0) zone part and the general test
 // over a short list of base-line sets.
-#include "search/orthorhombic_test.h"
+#include "search/orthorhombic_stage.h"
 
 #include "report/run_ended.h"
 #include "search/index_enumerators.h"

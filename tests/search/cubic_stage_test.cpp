@@ -1,5 +1,5 @@
 // The cubic stage on hand-made cubic patterns: trials found, header and progress lines.
-#include "search/cubic_test.h"
+#include "search/cubic_stage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tetragonal and hexagonal stages: two base lines with assumed indices
 // fix the h-k coefficient X and the l² coefficient Y.
-#include "search/tetragonal_hexagonal_test.h"
+#include "search/tetragonal_hexagonal_stage.h"
 
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"

@@ -1,6 +1,6 @@
 // The monoclinic stage: the (020)-search, the dominant zone pass and the
 // general test over base-line sets, one pass after another.
-#include "search/monoclinic_test.h"
+#include "search/monoclinic_stage.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +15,7 @@
 #include "search/trial_arithmetic.h"
 #include "search/trial_search.h"
 #include "search/trial_store.h"
-#include "zone/monoclinic_zone_test.h"
+#include "zone/monoclinic_dominant_zone.h"
 
 namespace kavri {
 

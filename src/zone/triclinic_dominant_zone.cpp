@@ -1,7 +1,7 @@
 // Triclinic dominant zone test: for patterns whose first lines lie in one
 // zone, take the best zones of the first three lines as the hk0 zone of a
 // triclinic cell and complete it from lines outside the zone, taken with l = 1.
-#include "zone/triclinic_zone_test.h"
+#include "zone/triclinic_dominant_zone.h"
 
 #include "zone/triclinic_zone_phases.h"
 

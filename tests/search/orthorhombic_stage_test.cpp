@@ -1,6 +1,6 @@
 // The orthorhombic stage: headers, OS1 = 0, the SELECT range, the dominant
 // zone part and the density switch of its two parts.
-#include "search/orthorhombic_test.h"
+#include "search/orthorhombic_stage.h"
 
 #include <gtest/gtest.h>
 

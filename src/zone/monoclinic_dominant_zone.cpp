@@ -1,6 +1,6 @@
 // Monoclinic dominant zone test: zones that index the first six lines, each
 // completed to a monoclinic cell from the first lines outside it.
-#include "zone/monoclinic_zone_test.h"
+#include "zone/monoclinic_dominant_zone.h"
 
 #include <cmath>
 #include <cstdlib>

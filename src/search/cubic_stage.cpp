@@ -1,6 +1,6 @@
 // The cubic stage: one base line with one assumed index triple fixes the
 // single coefficient X = sin²θ / (h² + k² + l²).
-#include "search/cubic_test.h"
+#include "search/cubic_stage.h"
 
 #include <cmath>
 
