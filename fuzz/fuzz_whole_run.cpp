@@ -9,7 +9,7 @@
 #include "run/run_loop.h"
 
 namespace {
-constexpr int pollsBeforeInterrupt = 4;
+constexpr int pollsBeforeInterrupt = 30;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
