@@ -26,7 +26,7 @@ void buildDifferenceTable(DifferenceTable& table, const int* sstScaled, int n);
 // observed values) divides nothing and gets multiplicity 0.
 void countMultiplicities(DifferenceTable& table, int d2Scaled);
 
-// Writes the analysis of the first n test lines to the long output file and
+// Writes the analysis of the first n test lines (at most maxTestLines) to the long output file and
 // its closing remark to the condensed output file.
 void differenceAnalysis(Context& ctx, int n);
 

@@ -90,7 +90,7 @@ int endOfMonoclinicStage(Context& ctx) {
   if (ctx.state.monoclinicPass < 3) return searchAgain;
   if (ctx.params.MONOGAM != 0) return searchAgain;
   if (ctx.state.mode90 == 1) return searchFinished;
-  differenceAnalysis(ctx, ctx.params.USE >= maxTestLines ? maxTestLines : ctx.params.USE);
+  differenceAnalysis(ctx, ctx.params.USE);
   return searchFinished;
 }
 
