@@ -60,8 +60,7 @@ void tryBaseLine(Context& ctx, int line, float minimum, const ScaledTestLines& l
 void runCubicStage(Context& ctx) {
   const float minimum = cubicMinimum(ctx);
   writeHeader(ctx);
-  const ScaledTestLines lines{ctx.pattern.sstScaled, ctx.params.USE,      ctx.pattern.sstScaledLimit,
-                              ctx.params.d1Scaled,   ctx.params.d2Scaled, ctx.search.scaledSsqtl};
+  const ScaledTestLines lines = scaledTestLinesOf(ctx);
   tryBaseLine(ctx, 1, minimum, lines);
   tryBaseLine(ctx, 2, minimum, lines);
   endStage(ctx);

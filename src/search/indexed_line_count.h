@@ -2,6 +2,8 @@
 // called for every trial that survives its plausibility checks.
 #pragma once
 
+#include "core/context.h"
+
 namespace kavri {
 
 // Scaled test lines and tolerances shared by the integer variants.
@@ -13,6 +15,12 @@ struct ScaledTestLines {
   int d2Scaled;
   int scaledSsqtl;
 };
+
+// The test lines of the current reading with the tolerances of the current stage.
+inline ScaledTestLines scaledTestLinesOf(const Context& ctx) {
+  return {ctx.pattern.sstScaled, ctx.params.USE,      ctx.pattern.sstScaledLimit,
+          ctx.params.d1Scaled,   ctx.params.d2Scaled, ctx.search.scaledSsqtl};
+}
 
 // Cubic (system 1), tetragonal (2) and hexagonal (4) forms X, Y.
 int countIndexedLinesCubicToHexagonal(const ScaledTestLines& lines, float X, float Y, int system);

@@ -15,11 +15,6 @@ namespace kavri {
 
 namespace {
 
-ScaledTestLines scaledTestLines(const Context& ctx) {
-  return {ctx.pattern.sstScaled, ctx.params.USE,      ctx.pattern.sstScaledLimit,
-          ctx.params.d1Scaled,   ctx.params.d2Scaled, ctx.search.scaledSsqtl};
-}
-
 void writeHeaders(Context& ctx) {
   const RunParameters& params = ctx.params;
   ReportStreams& report = ctx.report;
@@ -53,7 +48,7 @@ void screenAndStore(Context& ctx, float X, float Y, float Z, float densityOn) {
   if (ctx.search.determinantLimit - D > 0.0f) return;
   if (params.DENS - densityOn > 0.0f && !inDensityWindow(params, D)) return;
   ++ctx.search.statistics.screened[orthorhombic];
-  const int K = countIndexedLinesOrthorhombic(scaledTestLines(ctx), X, Y, Z);
+  const int K = countIndexedLinesOrthorhombic(scaledTestLinesOf(ctx), X, Y, Z);
   if (K < params.IQ) return;
   if (params.LIST != 0) {
     ctx.report.write(Channel::console, R"(" Orthorhombic test.K=" I3 " XYZ=" 3F10.6)", K, X, Y,

@@ -47,8 +47,7 @@ float startStage(Context& ctx, int system) {
 // Tries every pair of index triples on the base values q1, q2.
 void tryBasePair(Context& ctx, int system, float q1, float q2, float threshold) {
   const RunParameters& params = ctx.params;
-  const ScaledTestLines lines = {ctx.pattern.sstScaled, params.USE,      ctx.pattern.sstScaledLimit,
-                                 params.d1Scaled,       params.d2Scaled, ctx.search.scaledSsqtl};
+  const ScaledTestLines lines = scaledTestLinesOf(ctx);
   int h1 = 0, k1 = 0, l1 = 0;
   while (nextOrderedIndexTriple(params.THH, params.THK, params.THL, params.THS, 1, h1, k1, l1)) {
     int h2 = 0, k2 = 0, l2 = 0;
