@@ -7,6 +7,7 @@
 
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
+#include "search/monoclinic_line_table.h"
 #include "search/trial_arithmetic.h"
 #include "search/trial_store.h"
 #include "zone/monoclinic_zone_candidates.h"
@@ -90,16 +91,14 @@ void findZones(const Context& ctx, ZoneCandidateTable& table) {
 // Phase 2: the third axis
 
 // Counts, reports and stores a completed cell X·h² + Y·k² + Z·l² + U·h·l.
-void completeTrial(Context& ctx, float X, float Y, float Z, float U) {
+void completeTrial(Context& ctx, const MonoclinicLineTable& lines, float X, float Y, float Z,
+                   float U) {
   const RunParameters& params = ctx.params;
   SearchState& search = ctx.search;
   search.X = X;
   search.Y = Y;
   search.Z = Z;
   search.U = U;
-  const ScaledTestLines lines{ctx.pattern.sstScaled, params.USE,      ctx.pattern.sstScaledLimit,
-                              params.d1Scaled,       params.d2Scaled,
-                              ctx.search.scaledSsqtl};
   ++search.statistics.screened[monoclinic];
   const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U);
   if (K < params.IQ) return;
@@ -113,14 +112,15 @@ void completeTrial(Context& ctx, float X, float Y, float Z, float U) {
 
 // An oblique zone is taken as h0l (X, Z, U); the one line outside it as
 // (h 1 l) gives the k² coefficient, which must not be below X.
-void obliqueTreatment(Context& ctx, const ZoneCandidate& zone, int e1) {
+void obliqueTreatment(Context& ctx, const MonoclinicLineTable& lines, const ZoneCandidate& zone,
+                      int e1) {
   const float Qe = ctx.pattern.sst[e1];
   const float X = zone.major, Z = zone.minor, U = zone.cross;
   int h = 0, l = 0;
   do {
     const float Y = Qe - X * static_cast<float>(h * h) - Z * static_cast<float>(l * l) -
                     U * static_cast<float>(h * l);
-    if (Y >= X && isPlausibleMonoclinic(ctx, X, Y, Z, U)) completeTrial(ctx, X, Y, Z, U);
+    if (Y >= X && isPlausibleMonoclinic(ctx, X, Y, Z, U)) completeTrial(ctx, lines, X, Y, Z, U);
   } while (nextIndexPair(4, 4, 6, 1, h, l));
 }
 
@@ -132,7 +132,8 @@ struct LinePairs {
 
 // The zone as hk0 (A, B); two lines outside it as (ha ka 1) and (hb kb 1)
 // give C and D.
-void rectangularAsHk0(Context& ctx, const ZoneCandidate& zone, const LinePairs& pairs) {
+void rectangularAsHk0(Context& ctx, const MonoclinicLineTable& lines, const ZoneCandidate& zone,
+                      const LinePairs& pairs) {
   const float* Q = ctx.pattern.sst;
   const float A = zone.major, B = zone.minor;
   ctx.search.X = A;
@@ -150,7 +151,7 @@ void rectangularAsHk0(Context& ctx, const ZoneCandidate& zone, const LinePairs& 
                          B * static_cast<float>(kb * kb);
         const float C = (static_cast<float>(hb) * Ra - static_cast<float>(ha) * Rb) / width;
         const float D = (Rb - Ra) / width;
-        if (isPlausibleMonoclinic(ctx, A, B, C, D)) completeTrial(ctx, A, B, C, D);
+        if (isPlausibleMonoclinic(ctx, A, B, C, D)) completeTrial(ctx, lines, A, B, C, D);
       }
     } while (nextIndexPair(4, 4, 6, 2, hb, kb));
   } while (nextIndexPair(4, 4, 6, 2, ha, ka));
@@ -158,7 +159,8 @@ void rectangularAsHk0(Context& ctx, const ZoneCandidate& zone, const LinePairs& 
 
 // The zone as 0kl (B, C); two lines outside it as (ha ka la) and (hb kb lb)
 // give A and D.
-void rectangularAs0kl(Context& ctx, const ZoneCandidate& zone, const LinePairs& pairs) {
+void rectangularAs0kl(Context& ctx, const MonoclinicLineTable& lines, const ZoneCandidate& zone,
+                      const LinePairs& pairs) {
   const float* Q = ctx.pattern.sst;
   const float B = zone.major, C = zone.minor;
   ctx.search.Y = B;
@@ -178,7 +180,7 @@ void rectangularAs0kl(Context& ctx, const ZoneCandidate& zone, const LinePairs& 
             (static_cast<float>(hb * lb) * Ra - static_cast<float>(ha * la) * Rb) / det;
         const float D =
             (static_cast<float>(ha * ha) * Rb - static_cast<float>(hb * hb) * Ra) / det;
-        if (isPlausibleMonoclinic(ctx, A, B, C, D)) completeTrial(ctx, A, B, C, D);
+        if (isPlausibleMonoclinic(ctx, A, B, C, D)) completeTrial(ctx, lines, A, B, C, D);
       }
     }
   }
@@ -189,7 +191,7 @@ void reportNoIndex(Context& ctx) {
 }
 
 // Finds the first lines from 7 on outside the zone and completes the cell.
-void completeZone(Context& ctx, const ZoneCandidate& zone) {
+void completeZone(Context& ctx, const MonoclinicLineTable& lines, const ZoneCandidate& zone) {
   const RunParameters& params = ctx.params;
   auto outside = [&](int from) {
     return nextLineOutsideZone(ctx.pattern.sst, zone.major, zone.minor, zone.cross, from,
@@ -206,7 +208,7 @@ void completeZone(Context& ctx, const ZoneCandidate& zone) {
     if (zone.cross < params.D1) {
       reportNoIndex(ctx);
     } else {
-      obliqueTreatment(ctx, zone, e1);
+      obliqueTreatment(ctx, lines, zone, e1);
     }
     return;
   }
@@ -216,12 +218,12 @@ void completeZone(Context& ctx, const ZoneCandidate& zone) {
     return;
   }
   if (zone.cross > params.D1) {
-    obliqueTreatment(ctx, zone, e1);
+    obliqueTreatment(ctx, lines, zone, e1);
     return;
   }
   const LinePairs pairs{{e1, e1, e2}, {e2, e3, e3}};
-  rectangularAsHk0(ctx, zone, pairs);
-  rectangularAs0kl(ctx, zone, pairs);
+  rectangularAsHk0(ctx, lines, zone, pairs);
+  rectangularAs0kl(ctx, lines, zone, pairs);
 }
 
 }  // namespace
@@ -230,7 +232,14 @@ void monoclinicDominantZoneTest(Context& ctx) {
   ctx.report.writeFree(Channel::console, " Monoclinic dominant zone test  ");
   ZoneCandidateTable table;
   findZones(ctx, table);
-  for (int i = 1; i <= table.count; ++i) completeZone(ctx, table.rows[i]);
+  // The test lines and tolerances stay fixed through the test: one table
+  // serves the count of every completed cell.
+  const RunParameters& params = ctx.params;
+  const ScaledTestLines scaled{ctx.pattern.sstScaled, params.USE,      ctx.pattern.sstScaledLimit,
+                               params.d1Scaled,       params.d2Scaled, ctx.search.scaledSsqtl};
+  MonoclinicLineTable lines;
+  prepareMonoclinicLineTable(scaled, lines);
+  for (int i = 1; i <= table.count; ++i) completeZone(ctx, lines, table.rows[i]);
   ctx.report.writeFree(Channel::console, " End of monoclinic dominant zone test ");
 }
 
