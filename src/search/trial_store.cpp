@@ -14,14 +14,18 @@ constexpr float duplicateVolumeTolerance = 0.05f;  // Å³, triclinic entries
 
 bool sameValue(float a, float b, float tolerance) { return std::fabs(a - b) < tolerance; }
 
+// Whether the entry agrees with the trial in values(1)..values(lastCompared).
+bool sameCoefficients(const TrialSolution& entry, const TrialSolution& trial, int lastCompared) {
+  for (int v = 1; v <= lastCompared; ++v) {
+    if (!sameValue(entry.values[v], trial.values[v], duplicateTolerance)) return false;
+  }
+  return true;
+}
+
 // Whether some stored entry agrees with the trial in values(1)..values(lastCompared).
 bool isDuplicate(const TrialTable& table, const TrialSolution& trial, int lastCompared) {
   for (int i = 1; i <= table.trialCount; ++i) {
-    bool same = true;
-    for (int v = 1; v <= lastCompared && same; ++v) {
-      same = sameValue(table.entries[i].values[v], trial.values[v], duplicateTolerance);
-    }
-    if (same) return true;
+    if (sameCoefficients(table.entries[i], trial, lastCompared)) return true;
   }
   return false;
 }
@@ -110,7 +114,7 @@ void storeTrial(Context& ctx, int indexedLines) {
       break;
   }
   TrialTable& table = ctx.search.trials;
-  if (table.trialCount > 0 && isDuplicate(table, trial, 3)) return;
+  if (isDuplicate(table, trial, 3)) return;
   insertTrial(table, trial, trialTableCapacity, 4, 4, largerDeterminant);
 }
 
@@ -127,7 +131,7 @@ void storeMonoclinicTrial(Context& ctx, int indexedLines, float U) {
   // The determinant of the form, Y·X·Z·sin²β, which falls as the cell grows.
   v[5] = s.Y * v[1] * v[3] * (1.0f - 0.25f * (U * U) / (s.X * s.Z));
   TrialTable& table = ctx.search.trials;
-  if (table.trialCount > 0 && isDuplicate(table, trial, 4)) return;
+  if (isDuplicate(table, trial, 4)) return;
   insertTrial(table, trial, trialTableCapacity, 5, 5, largerDeterminant);
 }
 
@@ -156,10 +160,9 @@ void storeTriclinicTrial(Context& ctx, float volume, float A11, float A22, float
 
   TrialTable& table = ctx.search.trials;
   for (int i = 1; i <= table.trialCount; ++i) {
-    const float* e = table.entries[i].values;
-    if (sameValue(e[1], v[1], duplicateTolerance) && sameValue(e[2], v[2], duplicateTolerance) &&
-        sameValue(e[3], v[3], duplicateTolerance) &&
-        sameValue(e[7], v[7], duplicateVolumeTolerance)) {
+    const TrialSolution& entry = table.entries[i];
+    if (sameCoefficients(entry, trial, 3) &&
+        sameValue(entry.values[7], v[7], duplicateVolumeTolerance)) {
       return;
     }
   }
