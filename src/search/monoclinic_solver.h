@@ -45,6 +45,24 @@ bool solveMonoclinicTrial(const int (&triples)[5][3], const float (&q)[5], float
 // The second step is inline: it runs for millions of index sets.
 void refreshMonoclinicSolverCache(const int (&triples)[5][3], MonoclinicSolverCache& cache);
 
+// The checks on a solved form that the (020)-search shares: beta within its
+// limit, the determinant Y·X·Z·(1 − U²/(4XZ)) not below its limit, no edge
+// beyond CEM and the density window. determinant is set once beta passed.
+inline bool passesMonoclinicLimits(float X, float Y, float Z, float U,
+                                   const MonoclinicLimits& limits, float& determinant) {
+  // U²/(XZ) = 4·cos²β*; beyond the limit the angle exceeds MONO degrees.
+  const float g = U * U / (X * Z);
+  if (g - limits.monoBetaLimit > 0.0f) return false;
+  const float s = 1.0f - 0.25f * g;
+  determinant = Y * X * Z * s;
+  if (determinant < limits.determinantLimit) return false;
+  // X·s and Z·s are 1/a² and 1/c² in the form's units: the edges may not exceed CEM.
+  if (X * s < limits.minimum || Z * s < limits.minimum) return false;
+  if (limits.density->DENS - 0.00001f > 0.0f && !inDensityWindow(*limits.density, determinant))
+    return false;
+  return true;
+}
+
 namespace monoclinic_solver_detail {
 
 // The 3×3 minor of two rows (given by their 2×2 minors) and a last row t,
@@ -92,18 +110,7 @@ inline bool solveMonoclinicFourthLine(const int (&row4)[4], const float (&q)[5],
   if (Y < limits.minimum) return false;
   Z = unknown<2>(row4, cache, q, det);
   if (Z < limits.minimum) return false;
-
-  // U²/(XZ) = 4·cos²β*; beyond the limit the angle exceeds MONO degrees.
-  const float g = U * U / (X * Z);
-  if (g - limits.monoBetaLimit > 0.0f) return false;
-  const float s = 1.0f - 0.25f * g;
-  determinant = Y * X * Z * s;
-  if (determinant < limits.determinantLimit) return false;
-  // X·s and Z·s are 1/a² and 1/c² in the form's units: the edges may not exceed CEM.
-  if (X * s < limits.minimum || Z * s < limits.minimum) return false;
-  if (limits.density->DENS - 0.00001f > 0.0f && !inDensityWindow(*limits.density, determinant))
-    return false;
-  return true;
+  return passesMonoclinicLimits(X, Y, Z, U, limits, determinant);
 }
 
 }  // namespace kavri

@@ -29,10 +29,6 @@ ScaledTestLines scaledTestLines(const Context& ctx) {
           ctx.params.d1Scaled,   ctx.params.d2Scaled, ctx.search.scaledSsqtl};
 }
 
-bool densityRejects(const Context& ctx, float determinant) {
-  return ctx.params.DENS - 0.00001f > 0.0f && !inDensityWindow(ctx.params, determinant);
-}
-
 // ---------------------------------------------------------------------------
 // (020)-search
 
@@ -43,6 +39,8 @@ bool tryLinePair020(Context& ctx, const MonoclinicLineTable& lines, int i1, int 
                     float Y) {
   const RunParameters& params = ctx.params;
   const float* q = ctx.pattern.sst;
+  const MonoclinicLimits limits{params.minCoefficient, params.monoBetaLimit,
+                                ctx.search.determinantLimit, &params};
   bool nearComplete = false;
 
   int h1 = 0, k1 = 0, l1 = 0;
@@ -58,14 +56,8 @@ bool tryLinePair020(Context& ctx, const MonoclinicLineTable& lines, int i1, int 
       if (Z <= 0.0f) continue;
       const float U = (static_cast<float>(l1 * l1) * R2 - static_cast<float>(l2 * l2) * R1) / det;
       if (U < 0.0f) continue;
-
-      const float g = U * U / (X * Z);
-      if (g - params.monoBetaLimit > 0.0f) continue;
-      const float s = 1.0f - 0.25f * g;
-      const float D = Y * X * Z * s;
-      if (ctx.search.determinantLimit - D > 0.0f) continue;
-      if (X * s < params.minCoefficient || Z * s < params.minCoefficient) continue;
-      if (densityRejects(ctx, D)) continue;
+      float determinant = 0.0f;
+      if (!passesMonoclinicLimits(X, Y, Z, U, limits, determinant)) continue;
 
       ++ctx.search.statistics.screened[monoclinic];
       const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U);
