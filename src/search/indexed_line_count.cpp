@@ -59,8 +59,8 @@ int countCubic(const ScaledTestLines& lines, int lineCount, int a) {
   for (int l = 0; 3 * l * l * a <= limit; ++l) {
     for (int k = l; (2 * k * k + l * l) * a <= limit; ++k) {
       const int klSquares = k * k + l * l;
-      for (int h = k; h == 0 || (h * h + klSquares) * a <= limit; ++h) {
-        if (h == 0) continue;  // (0,0,0); (h,0,0) follows
+      // h starts at 1 when k = l = 0, skipping (0,0,0).
+      for (int h = k > 0 ? k : 1; (h * h + klSquares) * a <= limit; ++h) {
         flagAscending(lines, lineCount, (h * h + klSquares) * a, flags);
       }
     }
