@@ -3,7 +3,6 @@
 #include "search/monoclinic_stage.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "report/run_ended.h"
 #include "search/index_enumerators.h"
@@ -157,17 +156,11 @@ PassOutcome run020Pass(Context& ctx) {
 // Dominant zone pass
 
 PassOutcome runZonePass(Context& ctx, int shortModeAtStart) {
-  RunParameters& params = ctx.params;
-  if (params.MONO == 0) return PassOutcome::monoclinicEnd;
-  // A negative MONO only skips the (020)-search; the zone test takes the angle itself.
-  const int savedMono = params.MONO;
-  params.MONO = std::abs(params.MONO);
-  if (shortModeAtStart == 0) {
-    params.MONO = savedMono;
-    return PassOutcome::nextPass;
-  }
+  if (ctx.params.MONO == 0) return PassOutcome::monoclinicEnd;
+  if (shortModeAtStart == 0) return PassOutcome::nextPass;
+  // A negative MONO only skips the (020)-search; the zone test reads the beta
+  // limit, which is the same for either sign of the angle.
   monoclinicDominantZoneTest(ctx);
-  params.MONO = savedMono;
   ctx.state.shortMode = 0;
   return PassOutcome::endStage;
 }
