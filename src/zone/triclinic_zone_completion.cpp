@@ -28,12 +28,11 @@ void acceptTrial(Context& ctx, const QuadraticForm& form) {
     return;
   }
   if (!passesTriclinicDensity(params, state.detScale, cell.volume)) return;
-  const float* Q = ctx.pattern.sst;
-  const float bound = Q[params.USE] + params.D1 + params.D2;
   ++ctx.search.statistics.screened[triclinic];
-  const int K = countIndexedLinesTriclinic(Q, form.A11, form.A22, form.A33, form.A12, form.A13,
-                                           form.A23, bound, params.D1, params.D2, params.SSQTL,
-                                           params.USE, params.IQ);
+  const int K = countIndexedLinesTriclinic(ctx.pattern.sst, form.A11, form.A22, form.A33,
+                                           form.A12, form.A13, form.A23,
+                                           ctx.search.triclinicCountBound, params.D1, params.D2,
+                                           params.SSQTL, params.USE, params.IQ);
   if (K < params.IQ) return;
   adaptTriclinicVolumeLimit(ctx, cell.volume);
   state.solutionsTriclinic = state.solutionsTriclinic + 1;
