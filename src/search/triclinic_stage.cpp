@@ -23,9 +23,7 @@ void runDominantZonePhase(Context& ctx) {
   ctx.state.crystalSystem = triclinic;
   ctx.search.trials.trialCount = 0;
   ctx.state.indexSetPosition = 0;
-  ctx.state.adaptiveLimit = ctx.params.VOL;
-  ctx.state.adaptiveSum = 0.0f;
-  ctx.state.adaptiveCount = 0;
+  // The zone test starts its own adaptive volume limit.
   triclinicDominantZoneTest(ctx);
   ctx.search.tricComplete = 0;
   ctx.state.tricStage = 2;
