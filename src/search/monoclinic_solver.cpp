@@ -9,14 +9,6 @@ namespace {
 constexpr int pairFirst[6] = {0, 0, 0, 1, 1, 2};
 constexpr int pairSecond[6] = {1, 2, 3, 2, 3, 3};
 
-void fillRow(const int (&triple)[3], int (&row)[4]) {
-  const int h = triple[0], k = triple[1], l = triple[2];
-  row[0] = h * h;
-  row[1] = k * k;
-  row[2] = l * l;
-  row[3] = h * l;
-}
-
 void fillMinors(const int (&r)[4], const int (&s)[4], int (&minors)[6]) {
   for (int p = 0; p < 6; ++p) {
     const int a = pairFirst[p], b = pairSecond[p];
@@ -30,9 +22,9 @@ void refreshMonoclinicSolverCache(const int (&triples)[5][3], MonoclinicSolverCa
   using monoclinic_solver_detail::minorWithout;
   const bool first = cache.firstNew, second = cache.secondNew, third = cache.thirdNew;
   if (!first && !second && !third) return;
-  if (first) fillRow(triples[1], cache.rows[1]);
-  if (second) fillRow(triples[2], cache.rows[2]);
-  if (third) fillRow(triples[3], cache.rows[3]);
+  if (first) fillMonoclinicIndexRow(triples[1], cache.rows[1]);
+  if (second) fillMonoclinicIndexRow(triples[2], cache.rows[2]);
+  if (third) fillMonoclinicIndexRow(triples[3], cache.rows[3]);
   if (first || second) fillMinors(cache.rows[1], cache.rows[2], cache.minors12);
   if (first || third) fillMinors(cache.rows[1], cache.rows[3], cache.minors13);
   if (second || third) fillMinors(cache.rows[2], cache.rows[3], cache.minors23);
@@ -48,7 +40,7 @@ bool solveMonoclinicTrial(const int (&triples)[5][3], const float (&q)[5], float
                           const MonoclinicLimits& limits, float& determinant) {
   refreshMonoclinicSolverCache(triples, cache);
   int row4[4];
-  fillRow(triples[4], row4);
+  fillMonoclinicIndexRow(triples[4], row4);
   return solveMonoclinicFourthLine(row4, q, X, Y, Z, U, cache, limits, determinant);
 }
 

@@ -21,6 +21,15 @@ struct MonoclinicSolverCache {
   int minors123[4] = {};   // 3×3 minors of rows 1..3, column j left out
 };
 
+// The index row (h², k², l², h·l) of a triple, in the column order of the solver.
+inline void fillMonoclinicIndexRow(const int (&triple)[3], int (&row)[4]) {
+  const int h = triple[0], k = triple[1], l = triple[2];
+  row[0] = h * h;
+  row[1] = k * k;
+  row[2] = l * l;
+  row[3] = h * l;
+}
+
 // Plausibility limits a monoclinic trial is checked against.
 struct MonoclinicLimits {
   float minimum;           // smallest diagonal coefficient (largest cell edge)

@@ -245,10 +245,7 @@ bool enumerateFourthLine(const RunParameters& p, FourthLineTriples& list) {
     list.triple[list.count][0] = h;
     list.triple[list.count][1] = k;
     list.triple[list.count][2] = l;
-    list.row[list.count][0] = h * h;
-    list.row[list.count][1] = k * k;
-    list.row[list.count][2] = l * l;
-    list.row[list.count][3] = h * l;
+    fillMonoclinicIndexRow(list.triple[list.count], list.row[list.count]);
   }
   return true;
 }
