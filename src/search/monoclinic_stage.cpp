@@ -28,6 +28,13 @@ ScaledTestLines scaledTestLines(const Context& ctx) {
           ctx.params.d1Scaled,   ctx.params.d2Scaled, ctx.search.scaledSsqtl};
 }
 
+// The adaptive volume limit starts again from VOL.
+void restartVolumeLimit(Context& ctx) {
+  ctx.state.adaptiveLimit = ctx.state.detScale / (ctx.params.VOL * ctx.params.VOL);
+  ctx.state.adaptiveSum = 0.0f;
+  ctx.state.adaptiveCount = 0;
+}
+
 // ---------------------------------------------------------------------------
 // (020)-search
 
@@ -137,9 +144,7 @@ PassOutcome run020Pass(Context& ctx) {
   ctx.report.write({Channel::longOutput, Channel::condensed, Channel::console},
                    R"(" ** MONOCLINIC test **************** Max. volume=" F6.0)", params.VOL);
   pollForInterrupt(ctx);
-  ctx.state.adaptiveLimit = ctx.state.detScale / (params.VOL * params.VOL);
-  ctx.state.adaptiveSum = 0.0f;
-  ctx.state.adaptiveCount = 0;
+  restartVolumeLimit(ctx);
   ctx.report.write({Channel::longOutput, Channel::condensed}, R"(" Max beta allowed=" I5 " deg.")",
                    params.MONO);
   if (params.MONO < 0) return PassOutcome::nextPass;
@@ -326,9 +331,7 @@ PassOutcome runGeneralPass(Context& ctx) {
   if (search.baseSetPosition <= 0) {
     search.baseSetPosition = 1;
     writeGeneralHeader(ctx);
-    ctx.state.adaptiveLimit = ctx.state.detScale / (params.VOL * params.VOL);
-    ctx.state.adaptiveSum = 0.0f;
-    ctx.state.adaptiveCount = 0;
+    restartVolumeLimit(ctx);
   }
   for (;;) {
     nextMonoclinicBaseSet(search.baseLines, search.baseSetPosition, params.SELECT,
