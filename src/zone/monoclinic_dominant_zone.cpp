@@ -52,11 +52,9 @@ void tryZoneOfPairs(const Context& ctx, const int (&h)[3], const int (&l)[3], co
   float q = determinant3(a[0][0], Q[1], a[0][2], a[1][0], Q[2], a[1][2], a[2][0], Q[3], a[2][2]) / d;
   float r = determinant3(a[0][0], a[0][1], Q[1], a[1][0], a[1][1], Q[2], a[2][0], a[2][1], Q[3]) / d;
   if (!(p > 0.0f) || !(q > 0.0f)) return;
-  // A cross term within the tolerance is noise: the zone is rectangular.
-  if (r < 0.0f) {
-    if (std::fabs(r) > D2) return;
-    r = 0.0f;
-  }
+  // A cross term within the tolerance is noise: the zone is rectangular. A
+  // clearly negative one rejects the zone.
+  if (r < 0.0f && std::fabs(r) > D2) return;
   if (r <= D2) r = 0.0f;
 
   if (!zoneIndexesLine(p, q, r, Q[4], t[4], 4, 4)) return;
