@@ -121,14 +121,13 @@ int indexDeterminant(int ha, int ka, int hb, int kb, int hc, int kc) {
 void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, QuadraticForm& form) {
   const RunParameters& params = ctx.params;
   const float* Q = ctx.pattern.sst;
-  const int e1 = nextLineOutsideZone(Q, zone.major, zone.minor, zone.cross, 4, params.USE,
-                                     params.D1, params.D2, params.SSQTL);
-  const int e2 = e1 == 0 ? 0
-                         : nextLineOutsideZone(Q, zone.major, zone.minor, zone.cross, e1 + 1,
-                                               params.USE, params.D1, params.D2, params.SSQTL);
-  const int e3 = e2 == 0 ? 0
-                         : nextLineOutsideZone(Q, zone.major, zone.minor, zone.cross, e2 + 1,
-                                               params.USE, params.D1, params.D2, params.SSQTL);
+  auto outside = [&](int from) {
+    return nextLineOutsideZone(Q, zone.major, zone.minor, zone.cross, from, params.USE, params.D1,
+                               params.D2, params.SSQTL);
+  };
+  const int e1 = outside(4);
+  const int e2 = e1 == 0 ? 0 : outside(e1 + 1);
+  const int e3 = e2 == 0 ? 0 : outside(e2 + 1);
   if (e3 == 0) {
     reportIndexReturnedAsZero(ctx);
     return;
