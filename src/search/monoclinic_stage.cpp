@@ -23,11 +23,6 @@ namespace {
 // What a pass tells the stage loop to do next.
 enum class PassOutcome { nextPass, endStage, monoclinicEnd };
 
-ScaledTestLines scaledTestLines(const Context& ctx) {
-  return {ctx.pattern.sstScaled, ctx.params.USE,      ctx.pattern.sstScaledLimit,
-          ctx.params.d1Scaled,   ctx.params.d2Scaled, ctx.search.scaledSsqtl};
-}
-
 // The adaptive volume limit starts again from VOL.
 void restartVolumeLimit(Context& ctx) {
   ctx.state.adaptiveLimit = ctx.state.detScale / (ctx.params.VOL * ctx.params.VOL);
@@ -116,7 +111,7 @@ bool tryZone020(Context& ctx, const MonoclinicLineTable& lines, int M, float X, 
 bool search020(Context& ctx) {
   const RunParameters& params = ctx.params;
   MonoclinicLineTable lines;
-  prepareMonoclinicLineTable(scaledTestLines(ctx), lines);
+  prepareMonoclinicLineTable(scaledTestLinesOf(ctx), lines);
   const float* q = ctx.pattern.sst;
   const int N = params.USE;
   bool nearComplete = false;
@@ -274,7 +269,7 @@ void runBaseLineSet(Context& ctx) {
   }
   const bool ordered = search.baseValues[1] < search.baseValues[2];
   MonoclinicLineTable lines;
-  prepareMonoclinicLineTable(scaledTestLines(ctx), lines);
+  prepareMonoclinicLineTable(scaledTestLinesOf(ctx), lines);
   MonoclinicLimits limits{p.minCoefficient, p.monoBetaLimit, ctx.state.adaptiveLimit, &p};
   MonoclinicSolverCache cache;
   FourthLineTriples fourth;

@@ -232,11 +232,8 @@ void monoclinicDominantZoneTest(Context& ctx) {
   findZones(ctx, table);
   // The test lines and tolerances stay fixed through the test: one table
   // serves the count of every completed cell.
-  const RunParameters& params = ctx.params;
-  const ScaledTestLines scaled{ctx.pattern.sstScaled, params.USE,      ctx.pattern.sstScaledLimit,
-                               params.d1Scaled,       params.d2Scaled, ctx.search.scaledSsqtl};
   MonoclinicLineTable lines;
-  prepareMonoclinicLineTable(scaled, lines);
+  prepareMonoclinicLineTable(scaledTestLinesOf(ctx), lines);
   for (int i = 1; i <= table.count; ++i) completeZone(ctx, lines, table.rows[i]);
   ctx.report.writeFree(Channel::console, " End of monoclinic dominant zone test ");
 }
