@@ -14,11 +14,10 @@ void warnWindowsLeftOut(ReportStreams& report, std::string_view warning) {
 }
 
 // The smallest Z whose cell, at the highest density, is larger than VOL; 0
-// when no Z within the table is.
-int densityZLimit(const RunParameters& params) {
-  const float unitVolume = (params.DENS + params.EDENS) * avogadroPerCubicAngstrom;
+// when no Z within the table is. highDensity is 0.6023 times that density.
+int densityZLimit(const RunParameters& params, float highDensity) {
   for (int z = 1; z <= maxDensityZ; ++z) {
-    if (params.MOLW * static_cast<float>(z) / unitVolume > params.VOL) return z;
+    if (params.MOLW * static_cast<float>(z) / highDensity > params.VOL) return z;
   }
   return 0;
 }
@@ -40,7 +39,8 @@ void writeDensityWindows(Context& ctx) {
     warnWindowsLeftOut(ctx.report, " WARNING...Density not used: MOLW must be above 0. ");
     return;
   }
-  const int zCount = densityZLimit(params);
+  const float highDensity = avogadroPerCubicAngstrom * (params.DENS + params.EDENS);
+  const int zCount = densityZLimit(params, highDensity);
   if (zCount == 0) {
     warnWindowsLeftOut(ctx.report, " WARNING...Density not used: more than 100 formula units per cell. ");
     return;
@@ -48,7 +48,6 @@ void writeDensityWindows(Context& ctx) {
   params.densityZCount = zCount;
   // The form's determinant is WAVE⁶ / (64 V²), and V = M·Z / (0.6023·density).
   const float wave6 = sixthPower(params.WAVE);
-  const float highDensity = avogadroPerCubicAngstrom * (params.DENS + params.EDENS);
   const float lowDensity = avogadroPerCubicAngstrom * (params.DENS - params.EDENS);
   const float high = highDensity * highDensity * wave6;
   const float low = lowDensity * lowDensity * wave6;
