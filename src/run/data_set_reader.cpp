@@ -60,10 +60,8 @@ void warnAboutLineCount(Context& ctx, int passedOver) {
     report.writeFree(allChannels, " WARNING...Only the first 100 observed lines are used. ");
   }
   if (ctx.pattern.lineCount > linesWorthWarning) {
-    for (Channel channel : allChannels) {
-      report.writeFree(channel, " WARNING...Normally you should not use more ");
-      report.writeFree(channel, "           than the first 25 lines in KAVRI ");
-    }
+    report.writeFree(allChannels, " WARNING...Normally you should not use more ");
+    report.writeFree(allChannels, "           than the first 25 lines in KAVRI ");
   }
 }
 
