@@ -155,12 +155,10 @@ class CandidateEvaluation {
     ctx_.evaluation.cyclesLeft = 3;
     switches_.printToCondensed = 1;
     ctx_.evaluation.savedMerit = listing_.mTest;
-    for (Channel channel : {Channel::longOutput, Channel::condensed}) {
-      ctx_.report.write(channel,
-                        R"(" This may be the solution !!! " /)"
-                        R"( " Refinement of the cell will now be repeated " /)"
-                        R"( " three cycles more. --- !")");
-    }
+    ctx_.report.write({Channel::longOutput, Channel::condensed},
+                      R"(" This may be the solution !!! " /)"
+                      R"( " Refinement of the cell will now be repeated " /)"
+                      R"( " three cycles more. --- !")");
     ObservedPattern& pattern = ctx_.pattern;
     saved_.lineCount = pattern.lineCount;
     for (int i = 1; i <= maxObservedLines; ++i) {

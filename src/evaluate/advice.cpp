@@ -19,24 +19,20 @@ void giveAdvice(Context& ctx, int mTest, int unindexedInTest) {
   RunState& state = ctx.state;
   state.evaluationState = 2;
   if (unindexedInTest == 0) {
-    for (Channel channel : {Channel::condensed, Channel::longOutput}) {
-      ctx.report.write(channel,
-                       R"(/ " If you want to look for a better solution you " /)"
-                       R"( " may try to increase the parameter MERIT above " I5 /)"
-                       R"( "....or perhaps this was the best solution...")",
-                       mTest);
-    }
+    ctx.report.write({Channel::condensed, Channel::longOutput},
+                     R"(/ " If you want to look for a better solution you " /)"
+                     R"( " may try to increase the parameter MERIT above " I5 /)"
+                     R"( "....or perhaps this was the best solution...")",
+                     mTest);
     state.adviceCount += 1;
     if (state.mode90 == 1) raiseMerit(ctx, mTest);
   } else {
-    for (Channel channel : {Channel::condensed, Channel::longOutput}) {
-      ctx.report.write(channel,
-                       R"(/ " As a test you may decrease the parameter NIX " /)"
-                       R"( " (unless it is already 0) " /)"
-                       R"( " or increase the parameter MERIT above " I5 /)"
-                       R"( "....or perhaps this was the best solution...")",
-                       mTest);
-    }
+    ctx.report.write({Channel::condensed, Channel::longOutput},
+                     R"(/ " As a test you may decrease the parameter NIX " /)"
+                     R"( " (unless it is already 0) " /)"
+                     R"( " or increase the parameter MERIT above " I5 /)"
+                     R"( "....or perhaps this was the best solution...")",
+                     mTest);
     state.adviceCount += 1;
     if (state.mode90 == 1) {
       if (ctx.params.NIX == 0) {

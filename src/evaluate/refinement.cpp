@@ -108,8 +108,7 @@ void writeRefinedForm(ReportStreams& report, const QuadraticForm& f, int printTo
 void writeTooFewEquations(ReportStreams& report) {
   constexpr const char* warning =
       R"(" Number of eq less than number of parameters " / " May indicate a higher symmetry " / " Two almost identical parameters ? " /)";
-  report.write(Channel::longOutput, warning);
-  report.write(Channel::condensed, warning);
+  report.write({Channel::longOutput, Channel::condensed}, warning);
 }
 
 }  // namespace

@@ -11,12 +11,10 @@ namespace {
 // A form that indexes the lines with all indices doubled fits as well as the
 // true one; only the user can tell from the indices.
 void writeCommonFactorNote(ReportStreams& report) {
-  for (Channel channel : {Channel::longOutput, Channel::condensed}) {
-    report.write(channel,
-                 R"(/ " Any common factor in the quadratic forms ? ?" /)"
-                 R"( " Check convergence in the refinement" /)"
-                 R"fmt( " (cf. Program NOVRA )" / /)fmt");
-  }
+  report.write({Channel::longOutput, Channel::condensed},
+               R"(/ " Any common factor in the quadratic forms ? ?" /)"
+               R"( " Check convergence in the refinement" /)"
+               R"fmt( " (cf. Program NOVRA )" / /)fmt");
 }
 
 void writeBanner(Context& ctx) {
@@ -35,17 +33,11 @@ void writeBanner(Context& ctx) {
 // checks it.
 void writeBaseLineAdvice(Context& ctx, int system) {
   ReportStreams& report = ctx.report;
-  for (Channel channel : {Channel::condensed, Channel::longOutput}) {
-    if (system == cubic) {
-      report.write(channel, R"(/ " Set KS=0 to check the solution..... ")");
-    } else {
-      report.write(channel, R"(/ " Set KS=0 and THS=0 to check the solution.... ")");
-    }
-  }
+  const char* const advice = system == cubic ? R"(/ " Set KS=0 to check the solution..... ")"
+                                             : R"(/ " Set KS=0 and THS=0 to check the solution.... ")";
+  report.write({Channel::condensed, Channel::longOutput}, advice);
   ctx.state.ksThsReset = system == cubic ? 1 : 2;
-  for (Channel channel : {Channel::condensed, Channel::longOutput}) {
-    report.write(channel, R"(" and run KAVRI once more. ")");
-  }
+  report.write({Channel::condensed, Channel::longOutput}, R"(" and run KAVRI once more. ")");
 }
 
 }  // namespace
