@@ -28,12 +28,6 @@ class ListingWriter {
     if (switches_.printToCondensed != 0) report_.write(Channel::condensed, format, values...);
   }
 
-  template <class... Values>
-  void writeTo(Channel channel, std::string_view format, Values... values) {
-    const int on = channel == Channel::longOutput ? switches_.printToOutput : switches_.printToCondensed;
-    if (on != 0) report_.write(channel, format, values...);
-  }
-
  private:
   ReportStreams& report_;
   PrintSwitches switches_;
@@ -163,9 +157,9 @@ void writeFigureOfMerit(ListingWriter& out, int label, const FigureOfMerit& meri
 // three unindexed test lines.
 bool deservesListing(int merit, int unindexedInTest) { return merit >= 6 && unindexedInTest <= 3; }
 
-void writeReferences(ListingWriter& out, Channel channel, int unindexedTotal) {
-  out.writeTo(channel, R"(" " " M   CF. J.Appl.Crystallogr. 1(1968)108 " / " " " F  CF. J.Appl.Crystallogr. 12(1979)60 ")");
-  out.writeTo(channel, R"(" " I5 "  lines are unindexed ")", unindexedTotal);
+void writeReferences(ListingWriter& out, int unindexedTotal) {
+  out.write(R"(" " " M   CF. J.Appl.Crystallogr. 1(1968)108 " / " " " F  CF. J.Appl.Crystallogr. 12(1979)60 ")");
+  out.write(R"(" " I5 "  lines are unindexed ")", unindexedTotal);
 }
 
 }  // namespace
@@ -182,10 +176,8 @@ ListingResult listIndexedLines(ReportStreams& report, const ObservedPattern& pat
   pairing.run();
   result.unindexedInTest = pairing.unindexedInTest();
 
-  for (Channel channel : {Channel::longOutput, Channel::condensed}) {
-    out.writeTo(channel, R"(" " "NUMBER OF OBS. LINES =" I5)", pattern.lineCount);
-    out.writeTo(channel, R"(" " "NUMBER OF CALC. LINES =" I5)", table.count);
-  }
+  out.write(R"(" " "NUMBER OF OBS. LINES =" I5)", pattern.lineCount);
+  out.write(R"(" " "NUMBER OF CALC. LINES =" I5)", table.count);
 
   MeritRange range20 = pairing.range(upTo20);
   range20.calculatedLines = table.calculatedTo20;
@@ -210,11 +202,8 @@ ListingResult listIndexedLines(ReportStreams& report, const ObservedPattern& pat
     if (deservesListing(mLast.M, result.unindexedInTest)) result.listingRequested = 1;
   }
 
-  writeReferences(out, Channel::condensed, pairing.unindexedTotal());
-  writeReferences(out, Channel::longOutput, pairing.unindexedTotal());
-  for (Channel channel : {Channel::longOutput, Channel::condensed}) {
-    out.writeTo(channel, R"(" M-test=" I5 " unindexed in the test=" I5 / /)", result.mTest, result.unindexedInTest);
-  }
+  writeReferences(out, pairing.unindexedTotal());
+  out.write(R"(" M-test=" I5 " unindexed in the test=" I5 / /)", result.mTest, result.unindexedInTest);
 
   // The condensed file already holds this listing.
   if (switches.printToCondensed != 0) result.listingRequested = 0;
