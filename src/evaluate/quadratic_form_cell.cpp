@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/angle_units.h"
 #include "core/crystal_system.h"
 
 namespace kavri {
@@ -161,7 +162,6 @@ int cellFromQuadraticForm(const QuadraticForm& f, float wavelength, int system, 
 
 void completeCell(int system, CellParameters& cell) {
   constexpr float rightAngle = 1.5707963f;
-  constexpr float radiansPerDegree = 0.0174533f;
   switch (system) {
     case hexagonal:
       cell.alpha = rightAngle;

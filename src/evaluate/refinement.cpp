@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/angle_units.h"
 #include "core/crystal_system.h"
 #include "evaluate/linear_solver.h"
 #include "evaluate/quadratic_form_cell.h"
@@ -11,7 +12,6 @@ namespace kavri {
 namespace {
 
 constexpr float degreesPerRadian = 57.2958f;
-constexpr float radiansPerDegree = 0.0174533f;
 constexpr float pi = 3.1415927f;
 // A cycle that moves A11 or A22 further than this has jumped to another
 // indexing rather than improved the present one.

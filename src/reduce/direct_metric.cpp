@@ -4,11 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "core/angle_units.h"
+
 namespace kavri {
 
 namespace {
-
-constexpr float degreesToRadians = 0.0174533f;
 
 // A product that is 90° within this cosine, or this small, is exactly 0.
 constexpr float rightAngleCosine = 0.0001f;
@@ -29,9 +29,9 @@ DirectMetric metricFromCell(const CellParameters& cell) {
   m.A = cell.a * cell.a;
   m.B = cell.b * cell.b;
   m.C = cell.c * cell.c;
-  m.D = cell.b * cell.c * std::cos(cell.alpha * degreesToRadians);
-  m.E = cell.a * cell.c * std::cos(cell.beta * degreesToRadians);
-  m.F = cell.a * cell.b * std::cos(cell.gamma * degreesToRadians);
+  m.D = cell.b * cell.c * std::cos(cell.alpha * radiansPerDegree);
+  m.E = cell.a * cell.c * std::cos(cell.beta * radiansPerDegree);
+  m.F = cell.a * cell.b * std::cos(cell.gamma * radiansPerDegree);
   return m;
 }
 

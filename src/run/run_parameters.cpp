@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/angle_units.h"
 #include "run/density_windows.h"
 #include "run/input_errors.h"
 
@@ -54,7 +55,6 @@ constexpr int modeMonoclinicAngle = 135;
 constexpr int modeMonoclinicSets = 7;
 
 constexpr float widenedPassTolerance = 0.0001f;
-constexpr float degree = 0.0174533f;
 
 void writeToAllChannels(ReportStreams& report, std::initializer_list<std::string_view> lines) {
   for (Channel channel : {Channel::console, Channel::longOutput, Channel::condensed}) {
@@ -147,7 +147,7 @@ void applySettings(Context& ctx) {
   if (state.adviceCount == -10) widenForSecondPass(params);
   chooseRunMode(ctx);
   clearSearchCounters(ctx);
-  const float cosine = std::cos(static_cast<float>(params.MONO) * degree);
+  const float cosine = std::cos(static_cast<float>(params.MONO) * radiansPerDegree);
   params.monoBetaLimit = 4.0f * (cosine * cosine);
 }
 

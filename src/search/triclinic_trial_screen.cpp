@@ -1,6 +1,8 @@
 // Checks and bookkeeping shared by the two triclinic tests.
 #include "search/triclinic_trial_screen.h"
 
+#include "core/angle_units.h"
+
 namespace kavri {
 
 bool passesTriclinicDensity(const RunParameters& params, float detScale, float volume) {
@@ -29,7 +31,7 @@ bool adaptTriclinicVolumeLimit(Context& ctx, float volume) {
 }
 
 float printedAngle(float radians) {
-  float degrees = radians / 0.0174533f;
+  float degrees = radians / radiansPerDegree;
   if (degrees <= 0.0f) degrees = degrees + 180.0f;
   return degrees;
 }
