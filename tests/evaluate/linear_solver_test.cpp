@@ -6,12 +6,13 @@
 namespace kavri {
 namespace {
 
-TEST(SolveLinearSystem, SolvesAKnownSystemAndLeavesTheInverse) {
-  const float original[3][3] = {{4, -2, 1}, {-2, 4, -2}, {1, -2, 4}};
+// Solves a 3 × 3 system whose solution is x = (1, 2, 3) and checks that the
+// block left behind is the inverse of the original matrix.
+void expectSolutionAndInverse(const float (&original)[3][3], const float (&rightSide)[3]) {
   float m[6][6] = {};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) m[r][c] = original[r][c];
-  float rhs[6] = {3, 0, 9};  // for x = (1, 2, 3)
+  float rhs[6] = {rightSide[0], rightSide[1], rightSide[2]};
   ASSERT_EQ(solveLinearSystem(m, 3, rhs), 1);
   EXPECT_NEAR(rhs[0], 1.0f, 1e-5f);
   EXPECT_NEAR(rhs[1], 2.0f, 1e-5f);
@@ -25,24 +26,13 @@ TEST(SolveLinearSystem, SolvesAKnownSystemAndLeavesTheInverse) {
   }
 }
 
+TEST(SolveLinearSystem, SolvesAKnownSystemAndLeavesTheInverse) {
+  expectSolutionAndInverse({{4, -2, 1}, {-2, 4, -2}, {1, -2, 4}}, {3, 0, 9});
+}
+
 TEST(SolveLinearSystem, PivotsOffTheDiagonal) {
   // Zero diagonal: every step needs a row interchange, which the inverse undoes.
-  const float original[3][3] = {{0, 2, 1}, {1, 0, 0}, {3, 1, 0}};
-  float m[6][6] = {};
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) m[r][c] = original[r][c];
-  float rhs[6] = {2 * 2 + 3, 1, 3 + 2};  // x = (1, 2, 3)
-  ASSERT_EQ(solveLinearSystem(m, 3, rhs), 1);
-  EXPECT_NEAR(rhs[0], 1.0f, 1e-5f);
-  EXPECT_NEAR(rhs[1], 2.0f, 1e-5f);
-  EXPECT_NEAR(rhs[2], 3.0f, 1e-5f);
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) {
-      float product = 0.0f;
-      for (int j = 0; j < 3; ++j) product += original[r][j] * m[j][c];
-      EXPECT_NEAR(product, r == c ? 1.0f : 0.0f, 1e-5f) << r << "," << c;
-    }
-  }
+  expectSolutionAndInverse({{0, 2, 1}, {1, 0, 0}, {3, 1, 0}}, {2 * 2 + 3, 1, 3 + 2});
 }
 
 TEST(SolveLinearSystem, OrderFiveAsTheTriclinicSearchUsesIt) {
