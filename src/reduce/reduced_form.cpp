@@ -182,8 +182,10 @@ int allDifferent(const FormTests& f, bool typeOne, L& code) {
       code = L::mC;
       return 39;
     }
-    if (f.near(f.D, -(f.B - f.aF) / 2.0f) && f.near(f.E, -(f.A - f.aF) / 2.0f) &&
-        f.near(f.F, -f.aF / 2.0f)) {
+    // 2|D+E+F| = A+B and |2D+F| = B, the two conditions of the form; a third
+    // test of F against −|F|/2 would hold only for F near 0 and leave mC
+    // lattices in this setting as 44, aP.
+    if (f.near(f.D, -(f.B - f.aF) / 2.0f) && f.near(f.E, -(f.A - f.aF) / 2.0f)) {
       code = L::mC;
       return 43;
     }

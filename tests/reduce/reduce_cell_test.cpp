@@ -122,6 +122,20 @@ TEST(ReduceCell, EdgeCasesGiveFormLatticeAndCells) {
        {3.0371f, 5.7981f, 6.29297f, 103.41354f, 103.96381f, 90},
        nullptr, nullptr, 37, "      Monoclinic C",
        {12.214f, 3.0371f, 5.7981f, 90, 103.83f, 90}},
+      // C-centred monoclinic cells whose reduced cells meet the two conditions of
+      // form 43 (all products negative, 2|D+E+F| = A+B, |2D+F| = B).
+      {"form 43: a 6.0, b 10.5, c 4.0, beta 126",
+       {4.0f, 4.87712f, 6.04669f, 111.78906f, 106.95516f, 95.56890f},
+       nullptr, nullptr, 43, "      Monoclinic C",
+       {6.0f, 10.5f, 4.0f, 90, 126.0f, 90}},
+      {"form 43: a 5.898, b 9.968, c 4.292, beta 139.6, found in another C setting",
+       {3.82782f, 4.29200f, 5.71668f, 110.97370f, 108.37433f, 92.98832f},
+       nullptr, nullptr, 43, "      Monoclinic C",
+       {5.60004f, 9.968f, 3.82782f, 90, 130.0592f, 90}},
+      {"form 43: a 4.741, b 7.766, c 3.334, beta 117.52",
+       {3.33400f, 4.35725f, 4.54939f, 112.50287f, 103.93137f, 105.21307f},
+       nullptr, nullptr, 43, "      Monoclinic C",
+       {4.741f, 7.766f, 3.334f, 90, 117.52f, 90}},
   };
   for (const Case& c : cases) {
     const ReductionRun run = reduce(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);

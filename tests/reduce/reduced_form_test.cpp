@@ -67,8 +67,8 @@ const FormCase formCases[] = {
     {40, L::oC, 2, 16, 25, 36, -12.5f, 0, 0},
     {41, L::mC, 2, 16, 25, 36, -12.5f, -5, 0},
     {42, L::oI, 2, 16, 25, 36, -12.5f, -8, 0},
-    // The F test of this form only holds for |F| up to twice the tolerance.
     {43, L::mC, 2, 16, 25, 36, -(25 - 0.08f) / 2, -(16 - 0.08f) / 2, -0.08f},
+    {43, L::mC, 2, 16, 25, 36, -(25 - 6.0f) / 2, -(16 - 6.0f) / 2, -6.0f},
     {44, L::aP, 2, 16, 25, 36, -5, -4, -3},
     {44, L::aP, 2, 16, 25, 36, -5, -4, 0},  // F = 0: only the second list is tried
 };
