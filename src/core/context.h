@@ -6,6 +6,7 @@
 #include "core/run_parameters.h"
 #include "core/run_state.h"
 #include "core/search_state.h"
+#include "core/solution_log.h"
 #include "report/report_streams.h"
 
 namespace kavri {
@@ -26,6 +27,7 @@ struct Context {
   SearchState search;
   QuadraticForm form;  // the current candidate
   EvaluationMemory evaluation;
+  SolutionLog solutions;  // what the run announced, for an in-process caller
 };
 
 }  // namespace kavri

@@ -57,6 +57,8 @@ class CandidateEvaluation {
         continue;
       }
       reportSolution(ctx_, refined_.cell);
+      ctx_.solutions.add({ctx_.solutions.readings, ctx_.state.crystalSystem, ctx_.form, refined_.cell,
+                          listing_.mTest, listing_.unindexedInTest});
       giveAdvice(ctx_, listing_.mTest, listing_.unindexedInTest);
       return;
     }

@@ -158,6 +158,7 @@ void scaleTestLines(Context& ctx) {
 void readDataSet(Context& ctx) {
   ReportStreams& report = ctx.report;
   resetWorkingState(ctx);
+  ctx.solutions.readings += 1;
   report.writeFree(Channel::console, "Version: September 1997 ");
   report.writeFree(Channel::condensed, " Version: September 1997 ");
   report.writeFree(Channel::longOutput, " Version: September 1997 ");

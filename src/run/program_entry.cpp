@@ -1,4 +1,4 @@
-// The program entry: opens the three files, runs the searches and ends the run in one place.
+// The specified program's entry: opens the three files, runs the searches and ends the run in one place.
 #include <unistd.h>
 
 #include <exception>
@@ -15,6 +15,7 @@
 #include "run/file_dialog.h"
 #include "run/keyboard_poll.h"
 #include "run/run_loop.h"
+#include "run/program_entry.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr int exitUsage = 2;
 // Console lines begin with their carriage-control blank, as every report line does.
 void writeUsage(ReportStreams& out) {
   out.writeFree(Channel::console, "Usage: kavri [INPUT LONG CONDENSED]");
+  out.writeFree(Channel::console, "       kavri index INPUT [options]   (kavri index --help)");
   out.writeFree(Channel::console, "       kavri --help | --version");
   out.writeFree(Channel::console, "Indexes an X-ray powder diffraction pattern by trial and error.");
   out.writeFree(Channel::console, "Without arguments the input data file, the long output file and the");
@@ -70,8 +72,9 @@ int runProgram(const std::vector<std::string>& fileNames) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+namespace kavri {
+
+int runSpecifiedProgram(const std::vector<std::string>& arguments) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     ReportStreams out(std::cin, std::cout);
     writeUsage(out);
@@ -93,3 +96,5 @@ int main(int argc, char** argv) {
   }
   return runProgram(arguments);
 }
+
+}  // namespace kavri

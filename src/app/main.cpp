@@ -1,0 +1,14 @@
+// The program entry: `kavri index ...` runs the front end, anything else the specified program.
+#include <string>
+#include <vector>
+
+#include "app/index_command.h"
+#include "run/program_entry.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && arguments[0] == "index") {
+    return kavri::app::runIndexCommand({arguments.begin() + 1, arguments.end()});
+  }
+  return kavri::runSpecifiedProgram(arguments);
+}

@@ -1,0 +1,34 @@
+// Reading a whole input file into memory, with bounds on its size and its lines.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kavri::input {
+
+// A file the front end refuses: the message names the file, the line (0 when
+// the fault is not at a line) and the reason.
+class InputError : public std::runtime_error {
+ public:
+  InputError(const std::string& file, int line, const std::string& reason);
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string file_;
+  int line_;
+  std::string reason_;
+};
+
+// Peak lists are small; anything larger is not one.
+constexpr std::size_t maxInputBytes = 4 * 1024 * 1024;
+constexpr std::size_t maxInputLineLength = 4096;
+
+// The file's lines without their line ends (a carriage return before the
+// line feed is dropped too). Refuses a file that cannot be read, is not a
+// regular file or a pipe, is larger than maxInputBytes or has a longer line.
+std::vector<std::string> readInputLines(const std::string& path);
+
+}  // namespace kavri::input

@@ -1,0 +1,28 @@
+// Everything `kavri index` found for one input file, as the writers take it.
+#pragma once
+
+#include <string>
+
+#include "core/run_parameters.h"
+#include "input/peak_list.h"
+#include "verdict/observed_data.h"
+#include "verdict/verdict.h"
+
+namespace kavri::output {
+
+struct IndexReport {
+  std::string version;
+  std::string inputFile;
+  std::string title;
+  std::string format = "cards";  // the input format read
+  verdict::ObservedData data;
+  RunParameters settings;        // as the search's first reading took them
+  bool refineZero = false;
+  std::string searchEnd = "completed";  // "completed", "interrupted" or "error"
+  int readings = 0;
+  int announced = 0;             // solutions the search announced
+  std::string longOutput, condensed, json;  // the files written
+  verdict::Verdict verdict;
+};
+
+}  // namespace kavri::output

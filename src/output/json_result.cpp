@@ -1,0 +1,103 @@
+// The machine-readable result of `kavri index`: NAME.json.
+#include "output/json_result.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "input/card_data_set.h"
+
+namespace kavri::output {
+namespace {
+
+using nlohmann::ordered_json;
+using verdict::Candidate;
+
+ordered_json cellJson(const verdict::UnitCell& cell, double volume) {
+  return {{"a", cell.a},         {"b", cell.b},         {"c", cell.c},      {"alpha", cell.alpha},
+          {"beta", cell.beta},   {"gamma", cell.gamma}, {"volume", volume}};
+}
+
+// Positions in the unit of the data: 2θ for angle data, d otherwise.
+ordered_json linesJson(const IndexReport& report, const Candidate& c) {
+  ordered_json lines = ordered_json::array();
+  const verdict::ObservedData& data = report.data;
+  for (std::size_t i = 0; i < data.lines.size() && i < c.fit.matches.size(); ++i) {
+    const verdict::ObservedLine& observed = data.lines[i];
+    const verdict::LineMatch& m = c.fit.matches[i];
+    ordered_json line;
+    line["n"] = observed.number;
+    line["two_theta_obs"] = observed.twoTheta;
+    line["two_theta_calc"] = m.twoThetaCalc;
+    line["d_obs"] = 1.0 / std::sqrt(observed.q);
+    line["d_calc"] = 1.0 / std::sqrt(m.qCalc);
+    if (observed.intensity) {
+      line["intensity"] = *observed.intensity;
+    } else {
+      line["intensity"] = nullptr;
+    }
+    line["hkl"] = m.indexed ? ordered_json::array({m.h, m.k, m.l}) : ordered_json::array();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
+  const verdict::LatticeFit& fit = c.fit;
+  ordered_json j;
+  j["rank"] = c.rank;
+  j["lattice"] = std::string(verdict::symbolOf(c.lattice));
+  j["centring"] = std::string(1, verdict::letterOf(fit.centring));
+  j["system"] = std::string(verdict::crystalSystemNameOf(c.lattice));
+  j["cell"] = cellJson(fit.cell, fit.volume);
+  j["esd"] = cellJson(fit.esd, fit.volumeEsd);
+  j["zero_shift"] = fit.zero;
+  j["zero_shift_esd"] = fit.zeroEsd;
+  j["refinement"] = fit.status == verdict::LatticeFit::Status::refined            ? "refined"
+                    : fit.status == verdict::LatticeFit::Status::refinedWithoutZero ? "refined without zero"
+                                                                                  : "not refined";
+  j["M20"] = c.merit.M;
+  j["M20_lines"] = c.merit.lines;
+  j["M20_calculated_lines"] = c.merit.calculatedLines;
+  j["F20"] = {{"value", c.merit.F},
+              {"mean_delta_two_theta", c.merit.meanDeltaTwoTheta},
+              {"calculated_lines", c.merit.possibleLines}};
+  j["unindexed_20"] = c.merit.unindexedInFirst;
+  j["unindexed_all"] = c.merit.unindexedAll;
+  j["flags"] = c.flags;
+  j["found_by"] = {{"pass", c.origin.pass}, {"reading", c.origin.reading}};
+  j["reduced_cell"] = cellJson(c.reducedCell, verdict::volumeOf(c.reducedCell));
+  j["lines"] = linesJson(report, c);
+  return j;
+}
+
+ordered_json settingsJson(const RunParameters& p) {
+  return {{"CHOICE", p.CHOICE}, {"WAVE", input::asWrittenOnTheCard(p.WAVE)},     {"MERIT", p.MERIT}, {"NIX", p.NIX},     {"VOL", input::asWrittenOnTheCard(p.VOL)},
+          {"CEM", input::asWrittenOnTheCard(p.CEM)},       {"USE", p.USE},       {"IQ", p.IQ},       {"D1", input::asWrittenOnTheCard(p.D1)},       {"D2", input::asWrittenOnTheCard(p.D2)},
+          {"SSQTL", input::asWrittenOnTheCard(p.SSQTL)},   {"SELECT", p.SELECT}, {"MONO", p.MONO},   {"TRIC", p.TRIC},   {"KS", p.KS},
+          {"THS", p.THS},       {"OS1", p.OS1},       {"SHORT", p.SHORT}, {"IDIV", p.IDIV}};
+}
+
+}  // namespace
+
+std::string jsonResultOf(const IndexReport& report) {
+  ordered_json j;
+  j["program"] = "kavri";
+  j["version"] = report.version;
+  j["schema"] = jsonSchemaVersion;
+  j["input"] = report.inputFile;
+  j["format"] = report.format;
+  j["title"] = report.title;
+  j["unit"] = input::unitName(report.data.unit);
+  j["wavelength"] = report.data.wavelength;
+  j["line_count"] = report.data.lines.size();
+  j["settings"] = settingsJson(report.settings);
+  j["refine_zero"] = report.refineZero;
+  j["search"] = {{"end", report.searchEnd}, {"readings", report.readings}, {"announced", report.announced}};
+  j["files"] = {{"long", report.longOutput}, {"condensed", report.condensed}, {"json", report.json}};
+  ordered_json candidates = ordered_json::array();
+  for (const Candidate& c : report.verdict.candidates) candidates.push_back(candidateJson(report, c));
+  j["candidates"] = candidates;
+  return j.dump(1) + "\n";
+}
+
+}  // namespace kavri::output

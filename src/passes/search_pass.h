@@ -1,0 +1,33 @@
+// One search of the core on a data set, run in-process with its own context.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "core/solution_log.h"
+
+namespace kavri::passes {
+
+struct SearchPassFiles {
+  std::string longOutput;  // empty: the long output is not kept
+  std::string condensed;   // empty: the condensed output is not kept
+};
+
+struct SearchPassResult {
+  enum class End { finished, interrupted, error };
+  End end = End::finished;
+  bool filesOpened = true;
+  std::vector<AnnouncedSolution> solutions;  // in the order the run announced them
+  int readings = 0;                          // readings of the data set the run made
+  std::string consoleText;                   // the console lines, when not sent elsewhere
+};
+
+// Runs the search on the data set text exactly as the batch program runs it
+// on a file of that text: the long and condensed files come out the same.
+// The console lines go to `console` when given, else into consoleText. No
+// key is ever read; an interrupt signal ends the search as the key i does.
+SearchPassResult runSearchPass(const std::string& dataSetText, const SearchPassFiles& files,
+                               std::ostream* console = nullptr);
+
+}  // namespace kavri::passes

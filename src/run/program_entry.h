@@ -1,0 +1,13 @@
+// The program as the console dialog and the batch mode run it: three files, one search, one end of run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kavri {
+
+// No arguments: the dialog asks for the three file names; three arguments
+// name them; --help and --version. Returns the exit status.
+int runSpecifiedProgram(const std::vector<std::string>& arguments);
+
+}  // namespace kavri

@@ -1,0 +1,37 @@
+// One candidate lattice of the verdict: its refined conventional cell, figures of merit and flags.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "verdict/bravais_lattice.h"
+#include "verdict/figures_of_merit.h"
+#include "verdict/lattice_fit.h"
+
+namespace kavri::verdict {
+
+// Where a candidate came from: the search (a reading of the data set) and
+// the crystal system in which the search announced it.
+struct CandidateOrigin {
+  std::string pass = "search";  // which search pass found it
+  int reading = 1;
+  int searchSystem = 0;  // the search's crystal-system code
+  int searchMerit = 0;   // the figure of merit the search's own listing gave
+};
+
+struct Candidate {
+  BravaisType lattice = BravaisType::aP;
+  LatticeFit fit;          // conventional cell, e.s.d.s, zero, indexed lines
+  MeritFigures merit;
+  UnitCell reducedCell;    // Niggli-reduced primitive cell of the lattice
+  double shortestTranslation = 0.0;  // Å
+  CandidateOrigin origin;
+  std::vector<std::string> flags;  // "implausible", "ambiguous", "not refined", "zero not refined"
+  int rank = 0;                    // 1 for the best
+};
+
+// A candidate whose shortest lattice translation is below this is not a
+// crystal: no interatomic distance is that short.
+constexpr double shortestPlausibleTranslation = 2.0;
+
+}  // namespace kavri::verdict

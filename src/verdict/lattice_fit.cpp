@@ -1,0 +1,206 @@
+// Indexing the observed lines with a lattice and refining its cell, under the lattice's constraints, with a zero point.
+#include "verdict/lattice_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "verdict/lattice_parameters.h"
+#include "verdict/normal_equations.h"
+
+namespace kavri::verdict {
+namespace {
+
+constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
+// The windows narrow from the search window to the final one over these cycles.
+constexpr int narrowingCycles = 4;
+constexpr double settledShift = 1e-9;  // relative change of every parameter
+
+struct Trial {
+  std::vector<double> parameters;
+  double zero = 0.0;
+  bool refineZero = false;
+};
+
+// d(2θ)/dQ in degrees per Å⁻².
+double twoThetaSlope(double q, double wavelength) {
+  const double s = wavelength * std::sqrt(q) / 2.0;
+  return 2.0 * degreesPerRadian * (wavelength / (4.0 * std::sqrt(q))) / std::sqrt(1.0 - s * s);
+}
+
+double windowOfCycle(const FitSettings& settings, int cycle) {
+  if (cycle >= narrowingCycles) return settings.finalWindow;
+  const double t = static_cast<double>(cycle) / narrowingCycles;
+  return settings.searchWindow + t * (settings.finalWindow - settings.searchWindow);
+}
+
+double qLimitOf(const ObservedData& data, double zero, double window) {
+  const double last = data.lines.empty() ? 0.0 : data.lines.back().twoTheta;
+  return qOfTwoTheta(std::min(179.0, last - zero + 2.0 * window + 0.5), data.wavelength);
+}
+
+bool sameIndexing(const std::vector<LineMatch>& x, const std::vector<LineMatch>& y) {
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (x[i].indexed != y[i].indexed || x[i].h != y[i].h || x[i].k != y[i].k || x[i].l != y[i].l) {
+      return false;
+    }
+  }
+  return true;
+}
+
+NormalEquations normalEquationsOf(const ObservedData& data, const std::vector<LineMatch>& matches,
+                                  LatticeSystem system, const Trial& trial) {
+  const int n = parameterCount(system);
+  NormalEquations equations(n + (trial.refineZero ? 1 : 0));
+  double derivatives[7];
+  for (std::size_t i = 0; i < matches.size(); ++i) {
+    const LineMatch& m = matches[i];
+    if (!m.indexed) continue;
+    basisFunctions(system, m.h, m.k, m.l, derivatives);
+    const double slope = twoThetaSlope(m.qCalc, data.wavelength);
+    for (int j = 0; j < n; ++j) derivatives[j] *= slope;
+    if (trial.refineZero) derivatives[n] = 1.0;
+    equations.add(derivatives, data.lines[i].twoTheta - m.twoThetaCalc);
+  }
+  return equations;
+}
+
+struct CellFigures {
+  double values[7];  // a b c alpha beta gamma volume
+};
+
+bool cellFigures(LatticeSystem system, const std::vector<double>& parameters, CellFigures& figures) {
+  const Matrix3 reciprocal = reciprocalMetricOf(system, parameters);
+  if (!isPositiveDefinite(reciprocal)) return false;
+  const UnitCell cell = cellOf(inverse(reciprocal));
+  const double v[7] = {cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma, volumeOf(cell)};
+  std::copy(v, v + 7, figures.values);
+  return true;
+}
+
+// Standard deviations of the cell from the covariance of the parameters, by
+// numerical derivatives of the cell figures.
+void setDeviations(LatticeFit& fit, const std::vector<double>& parameters, const NormalEquations& equations) {
+  const int n = static_cast<int>(parameters.size());
+  const int freedom = equations.observations() - equations.parameters();
+  if (freedom <= 0) return;
+  const double variance = equations.sumOfSquares() / freedom;
+  CellFigures centre{};
+  if (!cellFigures(fit.system, parameters, centre)) return;
+  std::vector<std::array<double, 7>> slopes(n);
+  for (int j = 0; j < n; ++j) {
+    std::vector<double> moved = parameters;
+    const double step = std::max(std::fabs(parameters[j]), 1e-6) * 1e-6;
+    moved[j] += step;
+    CellFigures shifted{};
+    if (!cellFigures(fit.system, moved, shifted)) return;
+    for (int x = 0; x < 7; ++x) slopes[j][x] = (shifted.values[x] - centre.values[x]) / step;
+  }
+  double deviations[7];
+  for (int x = 0; x < 7; ++x) {
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) sum += slopes[i][x] * equations.inverse(i, j) * slopes[j][x];
+    }
+    deviations[x] = std::sqrt(std::max(0.0, sum * variance));
+  }
+  fit.esd = {deviations[0], deviations[1], deviations[2], deviations[3], deviations[4], deviations[5]};
+  fit.volumeEsd = deviations[6];
+  if (equations.parameters() > n) fit.zeroEsd = std::sqrt(std::max(0.0, equations.inverse(n, n) * variance));
+}
+
+// The state of the fit for given parameters: metric, cell, calculated and matched lines.
+bool describe(const ObservedData& data, LatticeSystem system, Centring centring, const Trial& trial,
+              double window, LatticeFit& fit) {
+  fit.system = system;
+  fit.centring = centring;
+  fit.reciprocalMetric = reciprocalMetricOf(system, trial.parameters);
+  if (!isPositiveDefinite(fit.reciprocalMetric)) return false;
+  fit.cell = cellOf(inverse(fit.reciprocalMetric));
+  fit.volume = volumeOf(fit.cell);
+  fit.zero = trial.zero;
+  fit.calculated = calculatedLines(fit.reciprocalMetric, centring, qLimitOf(data, trial.zero, window));
+  if (fit.calculated.empty()) return false;
+  fit.matches = indexLines(data, fit.calculated, trial.zero, window);
+  return true;
+}
+
+// Gauss–Newton cycles from the trial; false when they fail.
+bool refine(const ObservedData& data, LatticeSystem system, Centring centring, const FitSettings& settings,
+            Trial& trial, LatticeFit& fit) {
+  const int n = parameterCount(system);
+  std::vector<LineMatch> previous;
+  for (int cycle = 0; cycle < settings.maxCycles; ++cycle) {
+    const double window = windowOfCycle(settings, cycle);
+    if (!describe(data, system, centring, trial, window, fit)) return false;
+    NormalEquations equations = normalEquationsOf(data, fit.matches, system, trial);
+    if (equations.observations() <= equations.parameters() || !equations.solve()) return false;
+    double largestShift = 0.0;
+    for (int j = 0; j < n; ++j) {
+      trial.parameters[j] += equations.shift(j);
+      largestShift = std::max(largestShift, std::fabs(equations.shift(j)) / std::fabs(trial.parameters[j]));
+    }
+    if (trial.refineZero) trial.zero += equations.shift(n);
+    const bool settled = cycle >= narrowingCycles && sameIndexing(previous, fit.matches) &&
+                         largestShift < settledShift;
+    previous = fit.matches;
+    if (settled) {
+      if (!describe(data, system, centring, trial, settings.finalWindow, fit)) return false;
+      const NormalEquations final = normalEquationsOf(data, fit.matches, system, trial);
+      NormalEquations solved = final;
+      if (solved.observations() > solved.parameters() && solved.solve()) setDeviations(fit, trial.parameters, solved);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<LineMatch> indexLines(const ObservedData& data, const std::vector<CalculatedLine>& calculated,
+                                  double zero, double window) {
+  std::vector<LineMatch> matches(data.lines.size());
+  if (calculated.empty()) return matches;
+  for (std::size_t i = 0; i < data.lines.size(); ++i) {
+    const double corrected = data.lines[i].twoTheta - zero;
+    const CalculatedLine& nearest = nearestLine(calculated, qOfTwoTheta(corrected, data.wavelength));
+    LineMatch& m = matches[i];
+    m.h = nearest.h;
+    m.k = nearest.k;
+    m.l = nearest.l;
+    m.qCalc = nearest.q;
+    m.twoThetaCalc = twoThetaOfQ(nearest.q, data.wavelength) + zero;
+    m.deltaTwoTheta = data.lines[i].twoTheta - m.twoThetaCalc;
+    m.indexed = std::fabs(m.deltaTwoTheta) <= window;
+  }
+  return matches;
+}
+
+LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring centring, const UnitCell& start,
+                      const FitSettings& settings) {
+  const std::vector<double> startParameters = parametersOf(system, reciprocalMetricOf(start));
+  LatticeFit fit;
+  const bool zeroWanted = settings.refineZero && data.angleData();
+  if (zeroWanted) {
+    Trial trial{startParameters, settings.startZero, true};
+    if (refine(data, system, centring, settings, trial, fit) && std::fabs(trial.zero) <= settings.zeroBound) {
+      fit.status = LatticeFit::Status::refined;
+      return fit;
+    }
+  }
+  Trial trial{startParameters, zeroWanted ? 0.0 : settings.startZero, false};
+  if (refine(data, system, centring, settings, trial, fit)) {
+    fit.status = zeroWanted ? LatticeFit::Status::refinedWithoutZero : LatticeFit::Status::refined;
+    if (zeroWanted) fit.note = "zero point not refined: the fit with it failed or moved it beyond the bound";
+    return fit;
+  }
+  fit = LatticeFit{};
+  Trial unrefined{startParameters, 0.0, false};
+  describe(data, system, centring, unrefined, settings.finalWindow, fit);
+  fit.status = LatticeFit::Status::notRefined;
+  fit.note = "cell not refined: the least squares did not converge";
+  return fit;
+}
+
+}  // namespace kavri::verdict

@@ -1,0 +1,59 @@
+// Indexing the observed lines with a lattice and refining its cell, under the lattice's constraints, with a zero point.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "verdict/bravais_lattice.h"
+#include "verdict/cell_geometry.h"
+#include "verdict/observed_data.h"
+#include "verdict/reflection_list.h"
+
+namespace kavri::verdict {
+
+struct FitSettings {
+  bool refineZero = false;     // fit a zero point of the 2θ scale (angle data only)
+  double startZero = 0.0;      // degrees 2θ, the zero to start from
+  double zeroBound = 0.30;     // a fit that moves the zero further is not kept
+  double searchWindow = 0.10;  // degrees 2θ: lines this close are indexed in the first cycles
+  double finalWindow = 0.035;  // ... and in the last cycles, which give the figures of merit
+  int maxCycles = 25;
+};
+
+struct LineMatch {
+  bool indexed = false;
+  int h = 0, k = 0, l = 0;
+  double qCalc = 0.0;           // corrected scale, Å⁻²
+  double twoThetaCalc = 0.0;    // on the observed scale: the zero point included
+  double deltaTwoTheta = 0.0;   // observed − calculated, degrees
+};
+
+struct LatticeFit {
+  enum class Status { refined, refinedWithoutZero, notRefined };
+  Status status = Status::notRefined;
+  std::string note;  // why the zero or the cell was not refined; empty otherwise
+  LatticeSystem system = LatticeSystem::triclinic;
+  Centring centring = Centring::P;
+  Matrix3 reciprocalMetric{};
+  UnitCell cell, esd;
+  double volume = 0.0, volumeEsd = 0.0;
+  double zero = 0.0, zeroEsd = 0.0;  // observed 2θ = true 2θ + zero
+  std::vector<LineMatch> matches;            // one per observed line
+  std::vector<CalculatedLine> calculated;    // up to just beyond the last observed line
+};
+
+// Positions on the observed scale are 2θ_obs = 2θ(Q(hkl)) + zero. Each
+// observed line takes the nearest calculated line (reflections allowed by
+// the centring) and counts as indexed within the window; the indexed lines
+// refine the lattice's free parameters (and the zero) by Gauss–Newton steps
+// on 2θ, reindexing after each step, until the indexing and the cell settle.
+// A fit that fails, or that moves the zero beyond the bound, is tried again
+// without the zero; if that fails too, the start cell is kept with its indexing.
+LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring centring,
+                      const UnitCell& start, const FitSettings& settings);
+
+// The matches of a fixed metric and zero within a window, for the lines given.
+std::vector<LineMatch> indexLines(const ObservedData& data, const std::vector<CalculatedLine>& calculated,
+                                  double zero, double window);
+
+}  // namespace kavri::verdict

@@ -1,0 +1,77 @@
+// The calculated reflections of a lattice up to a limit, one per distinct Q.
+#include "verdict/reflection_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace kavri::verdict {
+namespace {
+
+constexpr double coincidence = 1e-9;
+
+// The friendlier of two indices for the same line: fewer negative indices,
+// then larger h, k, l (so 1 1 0 rather than -1 -1 0 or 1 0 -1 ...).
+bool friendlier(const CalculatedLine& x, const CalculatedLine& y) {
+  const int negativesX = (x.h < 0) + (x.k < 0) + (x.l < 0);
+  const int negativesY = (y.h < 0) + (y.k < 0) + (y.l < 0);
+  if (negativesX != negativesY) return negativesX < negativesY;
+  if (x.h != y.h) return x.h > y.h;
+  if (x.k != y.k) return x.k > y.k;
+  return x.l > y.l;
+}
+
+}  // namespace
+
+std::vector<CalculatedLine> calculatedLines(const Matrix3& reciprocalMetric, Centring centring,
+                                            double qLimit) {
+  std::vector<CalculatedLine> lines;
+  const Matrix3 direct = inverse(reciprocalMetric);
+  if (!(qLimit > 0.0) || direct[0][0] <= 0.0 || direct[1][1] <= 0.0 || direct[2][2] <= 0.0) return lines;
+  // |h| ≤ a·√Qmax, and so on: the edge is the spacing of the (h00) planes' normal projection.
+  const double root = std::sqrt(qLimit);
+  const double hMax = std::floor(std::sqrt(direct[0][0]) * root);
+  const double kMax = std::floor(std::sqrt(direct[1][1]) * root);
+  const double lMax = std::floor(std::sqrt(direct[2][2]) * root);
+  if ((2 * hMax + 1) * (2 * kMax + 1) * (lMax + 1) > 4.0 * maxReflections) return lines;
+  const int hLimit = static_cast<int>(hMax), kLimit = static_cast<int>(kMax);
+  const int lLimit = static_cast<int>(lMax);
+
+  std::vector<CalculatedLine> all;
+  for (int h = -hLimit; h <= hLimit; ++h) {
+    for (int k = -kLimit; k <= kLimit; ++k) {
+      for (int l = -lLimit; l <= lLimit; ++l) {
+        if (h == 0 && k == 0 && l == 0) continue;
+        if (!isAllowedReflection(centring, h, k, l)) continue;
+        const double q = reflectionQ(reciprocalMetric, h, k, l);
+        if (q <= qLimit) all.push_back({q, h, k, l});
+      }
+    }
+  }
+  if (static_cast<int>(all.size()) > maxReflections) return lines;
+  std::sort(all.begin(), all.end(),
+            [](const CalculatedLine& x, const CalculatedLine& y) { return x.q < y.q; });
+  for (const CalculatedLine& reflection : all) {
+    if (!lines.empty() && reflection.q - lines.back().q <= coincidence * reflection.q) {
+      if (friendlier(reflection, lines.back())) {
+        const double q = lines.back().q;
+        lines.back() = reflection;
+        lines.back().q = q;
+      }
+      continue;
+    }
+    lines.push_back(reflection);
+  }
+  return lines;
+}
+
+const CalculatedLine& nearestLine(const std::vector<CalculatedLine>& lines, double q) {
+  auto above = std::lower_bound(lines.begin(), lines.end(), q,
+                                [](const CalculatedLine& line, double value) { return line.q < value; });
+  if (above == lines.end()) return lines.back();
+  if (above == lines.begin()) return *above;
+  auto below = above - 1;
+  return (q - below->q) <= (above->q - q) ? *below : *above;
+}
+
+}  // namespace kavri::verdict

@@ -1,0 +1,26 @@
+// The verdict of a run: every announced solution turned into refined candidate lattices, merged and ranked.
+#pragma once
+
+#include <vector>
+
+#include "core/solution_log.h"
+#include "verdict/candidate.h"
+#include "verdict/candidate_builder.h"
+#include "verdict/observed_data.h"
+
+namespace kavri::verdict {
+
+struct FoundSolution {
+  AnnouncedSolution solution;
+  CandidateOrigin origin;
+};
+
+struct Verdict {
+  std::vector<Candidate> candidates;  // best first; empty when the search found nothing
+  const Candidate* best() const { return candidates.empty() ? nullptr : &candidates.front(); }
+};
+
+Verdict verdictOf(const ObservedData& data, const std::vector<FoundSolution>& found,
+                  const VerdictSettings& settings);
+
+}  // namespace kavri::verdict
