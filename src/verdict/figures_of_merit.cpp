@@ -41,8 +41,12 @@ MeritFigures meritFiguresOf(const ObservedData& data, const LatticeFit& fit) {
     ++indexed;
   }
   const ObservedLine& last = data.lines[figures.lines - 1];
-  const double qLast = qOfTwoTheta(last.twoTheta - fit.zero, data.wavelength);
-  // Calculated lines up to the observed Q of line N, as de Wolff counts them.
+  const LineMatch& lastMatch = fit.matches[figures.lines - 1];
+  double qLast = qOfTwoTheta(last.twoTheta - fit.zero, data.wavelength);
+  // Up to Q_N, the larger of the observed and the calculated Q of line N:
+  // the reflection that indexes line N counts even when it lies a little
+  // above the observed position.
+  if (lastMatch.indexed) qLast = std::max(qLast, lastMatch.qCalc);
   int possible = 0;
   for (const CalculatedLine& line : fit.calculated) {
     if (line.q <= qLast) ++possible;

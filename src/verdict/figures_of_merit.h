@@ -23,8 +23,9 @@ constexpr int meritLineCount = 20;
 // Q20 the Q of the 20th observed line, ε the mean discrepancy in Q and N20
 // the number of different calculated Q up to Q20. G. S. Smith & R. L.
 // Snyder, J. Appl. Cryst. 12 (1979) 60–65: F(N) = N / (|Δ2θ| · N_poss).
-// Both on the corrected scale (the fit's zero point removed); unindexed
-// lines do not enter the means and are counted apart.
+// Both on the corrected scale (the fit's zero point removed), with Q_N the
+// larger of the observed and the calculated Q of line N; unindexed lines do
+// not enter the means and are counted apart.
 MeritFigures meritFiguresOf(const ObservedData& data, const LatticeFit& fit);
 
 }  // namespace kavri::verdict

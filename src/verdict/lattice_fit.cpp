@@ -13,7 +13,10 @@ namespace {
 
 constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 // The windows narrow from the search window to the final one over these cycles.
-constexpr int narrowingCycles = 4;
+constexpr int narrowingCycles = 6;
+// While the window is wide, a line takes part only when its nearest
+// calculated line is at most this fraction of the distance to the next one.
+constexpr double clearNearestFraction = 0.5;
 constexpr double settledShift = 1e-9;  // relative change of every parameter
 
 struct Trial {
@@ -29,9 +32,9 @@ double twoThetaSlope(double q, double wavelength) {
 }
 
 double windowOfCycle(const FitSettings& settings, int cycle) {
-  if (cycle >= narrowingCycles) return settings.finalWindow;
+  if (cycle >= narrowingCycles || settings.searchWindow <= settings.finalWindow) return settings.finalWindow;
   const double t = static_cast<double>(cycle) / narrowingCycles;
-  return settings.searchWindow + t * (settings.finalWindow - settings.searchWindow);
+  return settings.searchWindow * std::pow(settings.finalWindow / settings.searchWindow, t);
 }
 
 double qLimitOf(const ObservedData& data, double zero, double window) {
@@ -112,7 +115,7 @@ void setDeviations(LatticeFit& fit, const std::vector<double>& parameters, const
 
 // The state of the fit for given parameters: metric, cell, calculated and matched lines.
 bool describe(const ObservedData& data, LatticeSystem system, Centring centring, const Trial& trial,
-              double window, LatticeFit& fit) {
+              double window, bool early, LatticeFit& fit) {
   fit.system = system;
   fit.centring = centring;
   fit.reciprocalMetric = reciprocalMetricOf(system, trial.parameters);
@@ -122,7 +125,7 @@ bool describe(const ObservedData& data, LatticeSystem system, Centring centring,
   fit.zero = trial.zero;
   fit.calculated = calculatedLines(fit.reciprocalMetric, centring, qLimitOf(data, trial.zero, window));
   if (fit.calculated.empty()) return false;
-  fit.matches = indexLines(data, fit.calculated, trial.zero, window);
+  fit.matches = indexLines(data, fit.calculated, trial.zero, window, early ? clearNearestFraction : 1.0);
   return true;
 }
 
@@ -133,7 +136,7 @@ bool refine(const ObservedData& data, LatticeSystem system, Centring centring, c
   std::vector<LineMatch> previous;
   for (int cycle = 0; cycle < settings.maxCycles; ++cycle) {
     const double window = windowOfCycle(settings, cycle);
-    if (!describe(data, system, centring, trial, window, fit)) return false;
+    if (!describe(data, system, centring, trial, window, cycle < narrowingCycles, fit)) return false;
     NormalEquations equations = normalEquationsOf(data, fit.matches, system, trial);
     if (equations.observations() <= equations.parameters() || !equations.solve()) return false;
     double largestShift = 0.0;
@@ -146,7 +149,7 @@ bool refine(const ObservedData& data, LatticeSystem system, Centring centring, c
                          largestShift < settledShift;
     previous = fit.matches;
     if (settled) {
-      if (!describe(data, system, centring, trial, settings.finalWindow, fit)) return false;
+      if (!describe(data, system, centring, trial, settings.finalWindow, false, fit)) return false;
       const NormalEquations final = normalEquationsOf(data, fit.matches, system, trial);
       NormalEquations solved = final;
       if (solved.observations() > solved.parameters() && solved.solve()) setDeviations(fit, trial.parameters, solved);
@@ -159,20 +162,25 @@ bool refine(const ObservedData& data, LatticeSystem system, Centring centring, c
 }  // namespace
 
 std::vector<LineMatch> indexLines(const ObservedData& data, const std::vector<CalculatedLine>& calculated,
-                                  double zero, double window) {
+                                  double zero, double window, double clearFraction) {
   std::vector<LineMatch> matches(data.lines.size());
   if (calculated.empty()) return matches;
   for (std::size_t i = 0; i < data.lines.size(); ++i) {
     const double corrected = data.lines[i].twoTheta - zero;
-    const CalculatedLine& nearest = nearestLine(calculated, qOfTwoTheta(corrected, data.wavelength));
+    const double q = qOfTwoTheta(corrected, data.wavelength);
+    const auto nearest = nearestLines(calculated, q);
     LineMatch& m = matches[i];
-    m.h = nearest.h;
-    m.k = nearest.k;
-    m.l = nearest.l;
-    m.qCalc = nearest.q;
-    m.twoThetaCalc = twoThetaOfQ(nearest.q, data.wavelength) + zero;
+    m.h = nearest.first->h;
+    m.k = nearest.first->k;
+    m.l = nearest.first->l;
+    m.qCalc = nearest.first->q;
+    m.twoThetaCalc = twoThetaOfQ(m.qCalc, data.wavelength) + zero;
     m.deltaTwoTheta = data.lines[i].twoTheta - m.twoThetaCalc;
     m.indexed = std::fabs(m.deltaTwoTheta) <= window;
+    if (m.indexed && clearFraction < 1.0 && nearest.second != nullptr) {
+      const double other = std::fabs(corrected - twoThetaOfQ(nearest.second->q, data.wavelength));
+      m.indexed = std::fabs(m.deltaTwoTheta) <= clearFraction * other;
+    }
   }
   return matches;
 }
@@ -197,7 +205,9 @@ LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring c
   }
   fit = LatticeFit{};
   Trial unrefined{startParameters, 0.0, false};
-  describe(data, system, centring, unrefined, settings.finalWindow, fit);
+  if (!describe(data, system, centring, unrefined, settings.finalWindow, false, fit)) {
+    fit.matches.assign(data.lines.size(), LineMatch{});
+  }
   fit.status = LatticeFit::Status::notRefined;
   fit.note = "cell not refined: the least squares did not converge";
   return fit;

@@ -15,7 +15,7 @@ struct FitSettings {
   bool refineZero = false;     // fit a zero point of the 2θ scale (angle data only)
   double startZero = 0.0;      // degrees 2θ, the zero to start from
   double zeroBound = 0.30;     // a fit that moves the zero further is not kept
-  double searchWindow = 0.10;  // degrees 2θ: lines this close are indexed in the first cycles
+  double searchWindow = 0.25;  // degrees 2θ: lines this close are indexed in the first cycles
   double finalWindow = 0.035;  // ... and in the last cycles, which give the figures of merit
   int maxCycles = 25;
 };
@@ -52,8 +52,10 @@ struct LatticeFit {
 LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring centring,
                       const UnitCell& start, const FitSettings& settings);
 
-// The matches of a fixed metric and zero within a window, for the lines given.
+// Each observed line with its nearest calculated line on the scale of the
+// zero point; indexed within the window and, for a clearFraction below 1,
+// when the next calculated line lies more than |Δ|/clearFraction away.
 std::vector<LineMatch> indexLines(const ObservedData& data, const std::vector<CalculatedLine>& calculated,
-                                  double zero, double window);
+                                  double zero, double window, double clearFraction = 1.0);
 
 }  // namespace kavri::verdict

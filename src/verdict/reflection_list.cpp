@@ -65,13 +65,21 @@ std::vector<CalculatedLine> calculatedLines(const Matrix3& reciprocalMetric, Cen
   return lines;
 }
 
-const CalculatedLine& nearestLine(const std::vector<CalculatedLine>& lines, double q) {
-  auto above = std::lower_bound(lines.begin(), lines.end(), q,
-                                [](const CalculatedLine& line, double value) { return line.q < value; });
-  if (above == lines.end()) return lines.back();
-  if (above == lines.begin()) return *above;
-  auto below = above - 1;
-  return (q - below->q) <= (above->q - q) ? *below : *above;
+std::pair<const CalculatedLine*, const CalculatedLine*> nearestLines(const std::vector<CalculatedLine>& lines,
+                                                                     double q) {
+  const auto above = std::lower_bound(lines.begin(), lines.end(), q,
+                                      [](const CalculatedLine& line, double value) { return line.q < value; });
+  // The nearest is one of the two lines around q, the next nearest one of the three around it.
+  const CalculatedLine* candidates[4] = {};
+  int count = 0;
+  const std::ptrdiff_t at = above - lines.begin();
+  for (std::ptrdiff_t i = at - 2; i <= at + 1; ++i) {
+    if (i >= 0 && i < static_cast<std::ptrdiff_t>(lines.size())) candidates[count++] = &lines[i];
+  }
+  std::sort(candidates, candidates + count, [q](const CalculatedLine* x, const CalculatedLine* y) {
+    return std::fabs(x->q - q) < std::fabs(y->q - q);
+  });
+  return {candidates[0], count > 1 ? candidates[1] : nullptr};
 }
 
 }  // namespace kavri::verdict

@@ -1,6 +1,7 @@
 // The calculated reflections of a lattice up to a limit, one per distinct Q.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "verdict/bravais_lattice.h"
@@ -25,7 +26,9 @@ std::vector<CalculatedLine> calculatedLines(const Matrix3& reciprocalMetric, Cen
 
 constexpr int maxReflections = 200000;
 
-// The calculated line nearest to q (the list must not be empty).
-const CalculatedLine& nearestLine(const std::vector<CalculatedLine>& lines, double q);
+// The calculated line nearest to q and the next nearest (nullptr when the
+// list has one line); the list must not be empty.
+std::pair<const CalculatedLine*, const CalculatedLine*> nearestLines(const std::vector<CalculatedLine>& lines,
+                                                                     double q);
 
 }  // namespace kavri::verdict
