@@ -15,6 +15,7 @@ namespace kavri::input {
 namespace {
 
 constexpr std::size_t cardColumns = 80;
+constexpr double defaultWavelength = 1.5405981;  // WAVE when the cards do not set it
 
 std::string upperCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -75,6 +76,29 @@ std::size_t readPeaks(const std::vector<std::string>& lines, std::vector<Observe
     peaks.push_back(peak);
   }
   return i;
+}
+
+// WAVE as written on the cards after the observed lines (the last
+// assignment counts, as in the reader), in double precision; nullopt when
+// the cards do not set it.
+std::optional<double> waveOnTheCards(const std::vector<std::string>& lines, std::size_t firstCard) {
+  std::optional<double> wave;
+  for (std::size_t i = firstCard; i < lines.size(); ++i) {
+    std::string card = upperCase(asCard(lines[i]));
+    card.erase(std::remove(card.begin(), card.end(), ' '), card.end());
+    const bool last = card.find("END*") != std::string::npos;
+    std::size_t pos = 0;
+    while ((pos = card.find("WAVE=", pos)) != std::string::npos) {
+      const bool statementStart = pos == 0 || card[pos - 1] == ',';
+      pos += 5;
+      const std::size_t end = std::min(card.find(',', pos), card.size());
+      if (statementStart) {
+        if (const std::optional<double> value = parseNumber(std::string_view(card).substr(pos, end - pos))) wave = *value;
+      }
+    }
+    if (last) break;
+  }
+  return wave;
 }
 
 std::string dataSetTextOf(const std::vector<std::string>& lines) {
@@ -139,14 +163,19 @@ PeakList readCardDataSet(const std::string& path, const std::vector<std::string>
   list.sourceFile = path;
   if (lines.empty()) throw InputError(path, 1, "empty file: expected a title line");
   list.title = lines[0].substr(0, std::min(lines[0].size(), cardColumns));
-  readPeaks(lines, list.peaks);
+  const std::size_t firstCard = readPeaks(lines, list.peaks);
   list.dataSetText = dataSetTextOf(lines);
 
   const CoreReading reading = readWithCore(list.dataSetText);
   if (!reading.accepted) throw InputError(path, 0, refusalReason(reading));
   list.settings = reading.params;
   list.unit = unitOfChoice(reading.params.CHOICE);
+  // The reader's float of WAVE is the card's value to seven digits; the
+  // card's own digits are taken when they agree with it.
   list.wavelength = asWrittenOnTheCard(reading.params.WAVE);
+  const std::optional<double> written = waveOnTheCards(lines, firstCard);
+  const double given = written.value_or(defaultWavelength);
+  if (std::fabs(given - reading.params.WAVE) <= 1e-6 * given) list.wavelength = given;
   return list;
 }
 

@@ -70,8 +70,9 @@ ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
   return j;
 }
 
-ordered_json settingsJson(const RunParameters& p) {
-  return {{"CHOICE", p.CHOICE}, {"WAVE", input::asWrittenOnTheCard(p.WAVE)},     {"MERIT", p.MERIT}, {"NIX", p.NIX},     {"VOL", input::asWrittenOnTheCard(p.VOL)},
+// WAVE as the data set gave it; the other reals as the reader holds them.
+ordered_json settingsJson(const RunParameters& p, double wavelength) {
+  return {{"CHOICE", p.CHOICE}, {"WAVE", wavelength},     {"MERIT", p.MERIT}, {"NIX", p.NIX},     {"VOL", input::asWrittenOnTheCard(p.VOL)},
           {"CEM", input::asWrittenOnTheCard(p.CEM)},       {"USE", p.USE},       {"IQ", p.IQ},       {"D1", input::asWrittenOnTheCard(p.D1)},       {"D2", input::asWrittenOnTheCard(p.D2)},
           {"SSQTL", input::asWrittenOnTheCard(p.SSQTL)},   {"SELECT", p.SELECT}, {"MONO", p.MONO},   {"TRIC", p.TRIC},   {"KS", p.KS},
           {"THS", p.THS},       {"OS1", p.OS1},       {"SHORT", p.SHORT}, {"IDIV", p.IDIV}};
@@ -90,7 +91,7 @@ std::string jsonResultOf(const IndexReport& report) {
   j["unit"] = input::unitName(report.data.unit);
   j["wavelength"] = report.data.wavelength;
   j["line_count"] = report.data.lines.size();
-  j["settings"] = settingsJson(report.settings);
+  j["settings"] = settingsJson(report.settings, report.data.wavelength);
   j["refine_zero"] = report.refineZero;
   j["search"] = {{"end", report.searchEnd}, {"readings", report.readings}, {"announced", report.announced}};
   j["files"] = {{"long", report.longOutput}, {"condensed", report.condensed}, {"json", report.json}};
