@@ -24,13 +24,13 @@ std::string readFile(const std::string& path) {
 
 std::string dataPath(const std::string& name) { return std::string(KAVRI_TEST_DATA) + "/" + name; }
 
-namespace {
-
 std::string freshDirectory() {
   std::string pattern = (fs::temp_directory_path() / "kavri-e2e-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return fs::temp_directory_path().string();
   return pattern;
 }
+
+namespace {
 
 int decodeStatus(int status) {
   if (status == -1) return -1;
@@ -40,9 +40,10 @@ int decodeStatus(int status) {
 
 }  // namespace
 
-RawRun runRaw(const std::string& standardInput, const std::string& arguments, int timeoutSeconds) {
+RawRun runRawIn(const std::string& directory, const std::string& standardInput, const std::string& arguments,
+                int timeoutSeconds) {
   RawRun run;
-  run.directory = freshDirectory();
+  run.directory = directory;
   { std::ofstream(run.directory + "/stdin.txt", std::ios::binary) << standardInput; }
   const std::string command = "cd '" + run.directory + "' && timeout -s KILL " +
                               std::to_string(timeoutSeconds) + " '" + KAVRI_BINARY + "' " + arguments +
@@ -50,6 +51,10 @@ RawRun runRaw(const std::string& standardInput, const std::string& arguments, in
   run.exitStatus = decodeStatus(std::system(command.c_str()));
   run.console = readFile(run.directory + "/console.txt");
   return run;
+}
+
+RawRun runRaw(const std::string& standardInput, const std::string& arguments, int timeoutSeconds) {
+  return runRawIn(freshDirectory(), standardInput, arguments, timeoutSeconds);
 }
 
 ProgramRun runProgramOnText(const std::string& dataText, bool asArguments, int timeoutSeconds) {

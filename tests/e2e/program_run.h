@@ -30,6 +30,11 @@ struct RawRun {
   std::string directory;
 };
 RawRun runRaw(const std::string& standardInput, const std::string& arguments, int timeoutSeconds = 60);
+// The same in a folder of the caller's (made with freshDirectory, say).
+RawRun runRawIn(const std::string& directory, const std::string& standardInput, const std::string& arguments,
+                int timeoutSeconds = 60);
+// A new empty folder under the temporary directory.
+std::string freshDirectory();
 
 std::string readFile(const std::string& path);
 std::string dataPath(const std::string& name);

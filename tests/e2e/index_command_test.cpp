@@ -1,0 +1,165 @@
+// `kavri index` run as a user would: the true lattice ranked first, the result files, the refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "e2e/program_run.h"
+#include "support/json_schema_check.h"
+#include "verdict/reduced_cell.h"
+
+namespace kavri::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct IndexRun {
+  int exitStatus = -1;
+  std::string console;
+  std::string directory;
+  nlohmann::json result;  // NAME.json, or null
+};
+
+// Runs `kavri index` on a copy of the data file in a fresh folder, the
+// output going to the folder out/ there.
+IndexRun runIndex(const std::string& dataFile, const std::string& options = "--out out") {
+  const std::string name = fs::path(dataFile).filename().string();
+  const std::string directory = freshDirectory();
+  fs::copy_file(dataFile, directory + "/" + name);
+  const RawRun raw = runRawIn(directory, "", "index '" + name + "' " + options, 120);
+  IndexRun run{raw.exitStatus, raw.console, directory, nullptr};
+  const std::string json = directory + "/" + (options.empty() ? "" : "out/") + fs::path(name).stem().string() + ".json";
+  if (fs::exists(json)) run.result = nlohmann::json::parse(readFile(json));
+  return run;
+}
+
+void removeRun(const IndexRun& run) {
+  std::error_code ignored;
+  fs::remove_all(run.directory, ignored);
+}
+
+std::string lastLine(const std::string& text) {
+  const std::size_t end = text.find_last_not_of('\n');
+  if (end == std::string::npos) return "";
+  const std::size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+verdict::Centring centringOf(const std::string& letter) {
+  static const std::string letters = "PABCIFR";
+  return static_cast<verdict::Centring>(letters.find(letter));
+}
+
+// Whether the candidate's cell with its centring is the true lattice: the
+// same Niggli-reduced primitive cell.
+bool isTrueLattice(const nlohmann::json& candidate, const TrueCell& truth) {
+  const nlohmann::json& c = candidate["cell"];
+  const verdict::UnitCell cell{c["a"], c["b"], c["c"], c["alpha"], c["beta"], c["gamma"]};
+  const verdict::UnitCell reduced = verdict::reducedPrimitiveCell(cell, centringOf(candidate["centring"]));
+  const ReportedCell& t = truth.reducedPrimitive;
+  const verdict::UnitCell expected{t.a, t.b, t.c, t.alpha, t.beta, t.gamma};
+  return verdict::sameReducedCell(reduced, expected, 0.003, 0.3);
+}
+
+std::vector<TrueCell> trueCellsOf(const std::string& folder) {
+  std::vector<TrueCell> cells;
+  std::istringstream in(readFile(dataPath(folder + "/true_cells.txt")));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    TrueCell t;
+    ReportedCell& c = t.conventional;
+    ReportedCell& r = t.reducedPrimitive;
+    fields >> t.name >> t.system >> t.lattice >> c.a >> c.b >> c.c >> c.alpha >> c.beta >> c.gamma >> r.a >> r.b >>
+        r.c >> r.alpha >> r.beta >> r.gamma;
+    if (fields) cells.push_back(t);
+  }
+  return cells;
+}
+
+TEST(IndexCommand, TheTrueLatticeRanksFirstOnEveryBundledPattern) {
+  const auto schema = testing::JsonSchemaCheck::fromFile(KAVRI_DOCS "/index-result.schema.json");
+  const std::vector<TrueCell> truths = trueCellsOf("patterns");
+  ASSERT_EQ(truths.size(), 15u);
+  for (const TrueCell& truth : truths) {
+    SCOPED_TRACE(truth.name);
+    const IndexRun run = runIndex(dataPath("patterns/" + truth.name + ".dat"));
+    EXPECT_EQ(run.exitStatus, 0) << run.console;
+    ASSERT_TRUE(run.result.is_object()) << run.console;
+    EXPECT_TRUE(schema.errorsOf(run.result).empty());
+    ASSERT_FALSE(run.result["candidates"].empty());
+    EXPECT_TRUE(isTrueLattice(run.result["candidates"][0], truth)) << run.result["candidates"][0]["cell"].dump();
+    EXPECT_NE(lastLine(run.console).find(truth.name + ".json"), std::string::npos) << lastLine(run.console);
+    removeRun(run);
+  }
+}
+
+TEST(IndexCommand, RunsEndToEndOnMeasuredLookingData) {
+  const auto schema = testing::JsonSchemaCheck::fromFile(KAVRI_DOCS "/index-result.schema.json");
+  for (const TrueCell& truth : trueCellsOf("patterns-robust")) {
+    SCOPED_TRACE(truth.name);
+    const IndexRun run = runIndex(dataPath("patterns-robust/" + truth.name + ".dat"));
+    EXPECT_EQ(run.exitStatus, 0) << run.console;
+    ASSERT_TRUE(run.result.is_object()) << run.console;
+    EXPECT_TRUE(schema.errorsOf(run.result).empty());
+    removeRun(run);
+  }
+}
+
+TEST(IndexCommand, WritesTheSameSearchFilesAsTheBatchMode) {
+  for (const char* name : {"p05", "p13"}) {
+    SCOPED_TRACE(name);
+    const std::string data = dataPath(std::string("patterns/") + name + ".dat");
+    const IndexRun run = runIndex(data);
+    const ProgramRun batch = runProgram(data, true);
+    EXPECT_EQ(readFile(run.directory + "/out/" + name + ".long"), batch.longOutput);
+    EXPECT_EQ(readFile(run.directory + "/out/" + name + ".short"), batch.condensed);
+    removeRun(run);
+  }
+}
+
+TEST(IndexCommand, OutputFolderDefaultsToTheInputsAndIsCreated) {
+  const std::string data = dataPath("patterns/p04.dat");
+  const IndexRun beside = runIndex(data, "");
+  EXPECT_EQ(beside.exitStatus, 0);
+  EXPECT_TRUE(fs::exists(beside.directory + "/p04.json"));
+  EXPECT_TRUE(fs::exists(beside.directory + "/p04.long"));
+  removeRun(beside);
+  const IndexRun nested = runIndex(data, "--out new/deeper");
+  EXPECT_EQ(nested.exitStatus, 0);
+  EXPECT_TRUE(fs::exists(nested.directory + "/new/deeper/p04.short"));
+  removeRun(nested);
+}
+
+TEST(IndexCommand, RefusalsAndUsage) {
+  struct Case {
+    const char* name;
+    const char* data;  // nullptr: no input file is written
+    const char* arguments;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing input", nullptr, "index absent.dat", 1, "absent.dat"},
+      {"card the search refuses", "T\n27.4 100\n\nCHOICE=3, WAVE=0.0,\nEND*\n", "index bad.dat", 1, "WAVE must be above 0"},
+      {"no END card", "T\n27.4 100\n\nCHOICE=3,\n", "index bad.dat", 1, "bad.dat"},
+      {"unknown option", nullptr, "index p.dat --frobnicate", 2, "unknown option --frobnicate"},
+      {"no input", nullptr, "index", 2, "no input file"},
+      {"help", nullptr, "index --help", 0, "--out DIR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string directory = freshDirectory();
+    if (c.data != nullptr) std::ofstream(directory + "/bad.dat") << c.data;
+    const RawRun run = runRawIn(directory, "", c.arguments);
+    EXPECT_EQ(run.exitStatus, c.status);
+    EXPECT_NE(run.console.find(c.says), std::string::npos) << run.console;
+    std::error_code ignored;
+    fs::remove_all(directory, ignored);
+  }
+}
+
+}  // namespace
+}  // namespace kavri::e2e
