@@ -71,7 +71,11 @@ bool isCell(const UnitCell& cell) {
   const bool edges = cell.a > 0.0 && cell.b > 0.0 && cell.c > 0.0;
   const bool angles = cell.alpha > 0.0 && cell.alpha < 180.0 && cell.beta > 0.0 && cell.beta < 180.0 &&
                       cell.gamma > 0.0 && cell.gamma < 180.0;
-  return edges && angles && isPositiveDefinite(metricOf(cell));
+  if (!edges || !angles) return false;
+  // (V / abc)² is 1 for right angles and 0 for a flat cell; below 1e-9 the cell is flat
+  // to the rounding of its angles.
+  const Matrix3 metric = metricOf(cell);
+  return isPositiveDefinite(metric) && determinant(metric) > 1e-9 * metric[0][0] * metric[1][1] * metric[2][2];
 }
 
 LatticeMatch matchOf(BravaisType type, const IntegerMatrix3& basis, const Matrix3& reducedMetric,
