@@ -11,8 +11,6 @@
 namespace kavri::verdict {
 namespace {
 
-IntegerVector3 negated(const IntegerVector3& x) { return {-x[0], -x[1], -x[2]}; }
-
 // Right-handed by the sign of c, which no centring of a standard setting notices.
 IntegerMatrix3 rightHanded(IntegerMatrix3 basis) {
   if (determinant(basis) < 0) basis[2] = negated(basis[2]);

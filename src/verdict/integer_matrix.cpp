@@ -14,6 +14,8 @@ IntegerVector3 cross(const IntegerVector3& u, const IntegerVector3& v) {
   return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
 }
 
+IntegerVector3 negated(const IntegerVector3& row) { return {-row[0], -row[1], -row[2]}; }
+
 int determinant(const IntegerMatrix3& m) { return dot(m[0], cross(m[1], m[2])); }
 
 IntegerMatrix3 multiply(const IntegerMatrix3& left, const IntegerMatrix3& right) {

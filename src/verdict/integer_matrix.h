@@ -13,6 +13,7 @@ using IntegerMatrix3 = std::array<IntegerVector3, 3>;  // rows
 IntegerMatrix3 integerIdentity();
 int dot(const IntegerVector3& u, const IntegerVector3& v);
 IntegerVector3 cross(const IntegerVector3& u, const IntegerVector3& v);
+IntegerVector3 negated(const IntegerVector3& row);
 int determinant(const IntegerMatrix3& m);
 IntegerMatrix3 multiply(const IntegerMatrix3& left, const IntegerMatrix3& right);
 // The adjugate: m × adjugate(m) = determinant(m) × I.

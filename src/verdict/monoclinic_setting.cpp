@@ -14,8 +14,6 @@ IntegerVector3 combination(int i, const IntegerVector3& x, int j, const IntegerV
   return {i * x[0] + j * y[0], i * x[1] + j * y[1], i * x[2] + j * y[2]};
 }
 
-IntegerVector3 negated(const IntegerVector3& x) { return {-x[0], -x[1], -x[2]}; }
-
 struct PlaneMesh {
   IntegerVector3 first, second;  // the two shortest rows that span the lattice plane
 };
