@@ -3,31 +3,14 @@
 
 #include <cmath>
 
+#include "verdict/centring_translations.h"
+#include "verdict/niggli_reduction.h"
+
 namespace kavri::verdict {
 
-Matrix3 primitiveBasisOf(Centring centring) {
-  const double h = 0.5, t = 1.0 / 3.0;
-  switch (centring) {
-    case Centring::A:
-      return {{{1, 0, 0}, {0, h, h}, {0, -h, h}}};
-    case Centring::B:
-      return {{{h, 0, h}, {0, 1, 0}, {-h, 0, h}}};
-    case Centring::C:
-      return {{{h, h, 0}, {-h, h, 0}, {0, 0, 1}}};
-    case Centring::I:
-      return {{{-h, h, h}, {h, -h, h}, {h, h, -h}}};
-    case Centring::F:
-      return {{{0, h, h}, {h, 0, h}, {h, h, 0}}};
-    case Centring::R:
-      return {{{2 * t, t, t}, {-t, t, t}, {-t, -2 * t, t}}};
-    default:
-      return identityMatrix();
-  }
-}
-
 UnitCell reducedPrimitiveCell(const UnitCell& conventional, Centring centring) {
-  // TEMPORARY: the primitive cell, not yet reduced.
-  return cellOf(transformMetric(metricOf(conventional), primitiveBasisOf(centring)));
+  const Matrix3 primitive = transformMetric(metricOf(conventional), primitiveFromCentred(centring));
+  return cellOf(niggliReduce(primitive).metric);
 }
 
 bool sameReducedCell(const UnitCell& x, const UnitCell& y, double relativeEdge, double angle) {

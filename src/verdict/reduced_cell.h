@@ -6,10 +6,6 @@
 
 namespace kavri::verdict {
 
-// Rows: the primitive basis vectors in fractional coordinates of the
-// conventional cell (International Tables A, Table 5.1.3.1; R obverse).
-Matrix3 primitiveBasisOf(Centring centring);
-
 UnitCell reducedPrimitiveCell(const UnitCell& conventional, Centring centring);
 
 // Whether two reduced cells describe the same lattice: edges within a
