@@ -150,14 +150,22 @@ std::vector<Candidate> candidatesOf(const ObservedData& data, const AnnouncedSol
   const LatticeFit primitive = fitLattice(data, searchSystem, Centring::P, searchCell, primitiveSettings);
   const Centring centring = centringShownByLines(data, primitive, settings.fit);
   const BravaisType searchType = bravaisTypeOf(searchSystem, centring);
-  candidates.push_back(candidateOf(data, searchType, centring, primitive.cell, primitive.zero, origin, settings));
 
+  // The lattice in its standard setting: the highest symmetry the metric
+  // has, and the search's own lattice beside it when that is lower.
   const std::vector<LatticeMatch> matches = classifyLattice(primitive.cell, centring, settings.latticeTolerance);
-  if (!matches.empty() && matches.front().type != searchType &&
-      symmetryRank(matches.front().type) >= symmetryRank(searchType)) {
-    const LatticeMatch& best = matches.front();
-    candidates.push_back(
-        candidateOf(data, best.type, best.centring, best.conventional, primitive.zero, origin, settings));
+  if (matches.empty()) {
+    candidates.push_back(candidateOf(data, searchType, centring, primitive.cell, primitive.zero, origin, settings));
+    return candidates;
+  }
+  const LatticeMatch& best = matches.front();
+  candidates.push_back(candidateOf(data, best.type, best.centring, best.conventional, primitive.zero, origin, settings));
+  if (best.type == searchType) return candidates;
+  const auto own = std::find_if(matches.begin(), matches.end(), [&](const LatticeMatch& m) { return m.type == searchType; });
+  if (own != matches.end()) {
+    candidates.push_back(candidateOf(data, own->type, own->centring, own->conventional, primitive.zero, origin, settings));
+  } else {
+    candidates.push_back(candidateOf(data, searchType, centring, primitive.cell, primitive.zero, origin, settings));
   }
   return candidates;
 }
