@@ -39,7 +39,7 @@ std::vector<Candidate> oneForEachLattice(std::vector<Candidate> candidates) {
   std::vector<Candidate> lattices;
   for (Candidate& candidate : candidates) {
     auto same = std::find_if(lattices.begin(), lattices.end(), [&](const Candidate& kept) {
-      return sameReducedCell(kept.reducedCell, candidate.reducedCell);
+      return sameLattice(kept.reducedCell, candidate.reducedCell);
     });
     if (same == lattices.end()) {
       lattices.push_back(std::move(candidate));
@@ -67,7 +67,9 @@ std::vector<Candidate> rankCandidates(std::vector<Candidate> candidates) {
   std::vector<Candidate> ranked = orderByRule(std::move(plausible));
   for (Candidate& c : orderByRule(std::move(implausible))) ranked.push_back(std::move(c));
   for (std::size_t i = 0; i < ranked.size(); ++i) ranked[i].rank = static_cast<int>(i) + 1;
-  if (ranked.size() >= 2 && ranked[1].merit.M * symmetryMeritFactor >= ranked[0].merit.M) {
+  // An implausible runner-up is no rival to a plausible best.
+  const bool rivals = ranked.size() >= 2 && isImplausible(ranked[1]) == isImplausible(ranked[0]);
+  if (rivals && ranked[1].merit.M * symmetryMeritFactor >= ranked[0].merit.M) {
     ranked[1].flags.push_back("ambiguous");
   }
   return ranked;

@@ -20,7 +20,8 @@ bool ranksAbove(const Candidate& x, const Candidate& y);
 // One entry per lattice (reduced cells that agree are one lattice; the one
 // that ranks above the others is kept), plausible lattices before
 // implausible ones, each group in rank order; ranks from 1, and the
-// runner-up flagged "ambiguous" when its M(20) is within the factor of the best.
+// runner-up flagged "ambiguous" when its M(20) is within the factor of the
+// best (and it is as plausible as the best).
 std::vector<Candidate> rankCandidates(std::vector<Candidate> candidates);
 
 }  // namespace kavri::verdict

@@ -8,10 +8,13 @@ namespace kavri::verdict {
 
 UnitCell reducedPrimitiveCell(const UnitCell& conventional, Centring centring);
 
-// Whether two reduced cells describe the same lattice: edges within a
-// relative tolerance and angles within a tolerance in degrees (an angle and
-// its supplement near 90° count as the same, since the reduced cell may
-// come out all acute or all obtuse there) and volumes that agree.
-bool sameReducedCell(const UnitCell& x, const UnitCell& y, double relativeEdge = 0.005, double angle = 0.5);
+// Whether two reduced cells describe the same lattice. Their parameters
+// alone cannot tell: near the boundary of a reduced form one lattice has two
+// reduced cells far apart (a face-centred cubic lattice refined with a
+// slightly tetragonal metric reduces to 90°/120°/120° instead of 60°/60°/60°).
+// The lengths of the shortest lattice vectors are the same in every
+// setting, so the lattices are taken as one when their volumes and their
+// shortest vectors agree within the relative tolerance.
+bool sameLattice(const UnitCell& reducedX, const UnitCell& reducedY, double relativeTolerance = 0.005);
 
 }  // namespace kavri::verdict

@@ -60,7 +60,7 @@ bool isTrueLattice(const nlohmann::json& candidate, const TrueCell& truth) {
   const verdict::UnitCell reduced = verdict::reducedPrimitiveCell(cell, centringOf(candidate["centring"]));
   const ReportedCell& t = truth.reducedPrimitive;
   const verdict::UnitCell expected{t.a, t.b, t.c, t.alpha, t.beta, t.gamma};
-  return verdict::sameReducedCell(reduced, expected, 0.003, 0.3);
+  return verdict::sameLattice(reduced, expected, 0.003);
 }
 
 std::vector<TrueCell> trueCellsOf(const std::string& folder) {

@@ -96,11 +96,12 @@ TEST(Ranking, ARunnerUpWithinTheFactorIsAmbiguous) {
   }
 }
 
-TEST(Ranking, AReducedCellNearNinetyDegreesMatchesItsObtuseTwin) {
-  const std::vector<Candidate> ranked = rankCandidates(
-      {candidate(BravaisType::mP, 50, {5.1, 5.2, 5.3, 90, 99.2, 90}),
-       candidate(BravaisType::mP, 48, {5.1, 5.2, 5.3, 89.9, 99.2, 90.05})});
-  EXPECT_EQ(ranked.size(), 1u);
+TEST(Ranking, AnImplausibleRunnerUpIsNoRival) {
+  const std::vector<Candidate> ranked =
+      rankCandidates({candidate(BravaisType::cF, 500, siliconPrimitive), candidate(BravaisType::oC, 577, shortFalse)});
+  ASSERT_EQ(ranked.size(), 2u);
+  EXPECT_FALSE(hasFlag(ranked[1], "ambiguous"));
+  EXPECT_TRUE(hasFlag(ranked[1], "implausible"));
 }
 
 TEST(Ranking, NoCandidatesGiveAnEmptyList) { EXPECT_TRUE(rankCandidates({}).empty()); }
