@@ -96,6 +96,45 @@ TEST(IndexCommand, TheTrueLatticeRanksFirstOnEveryBundledPattern) {
   }
 }
 
+// The rows "| file | compound | system | lattice | a b c alpha beta gamma |" of examples/README.md.
+std::vector<std::pair<std::string, TrueCell>> examples() {
+  std::vector<std::pair<std::string, TrueCell>> rows;
+  std::istringstream readme(readFile(std::string(KAVRI_EXAMPLES) + "/README.md"));
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("| ", 0) != 0 || line.find(".dat") == std::string::npos) continue;
+    std::vector<std::string> cells;
+    std::istringstream row(line.substr(1));
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+    if (cells.size() < 5) continue;
+    std::string file;
+    TrueCell truth;
+    std::istringstream(cells[0]) >> file;
+    std::istringstream(cells[3]) >> truth.lattice;
+    ReportedCell& c = truth.conventional;
+    std::istringstream(cells[4]) >> c.a >> c.b >> c.c >> c.alpha >> c.beta >> c.gamma;
+    const verdict::UnitCell reduced = verdict::reducedPrimitiveCell(
+        {c.a, c.b, c.c, c.alpha, c.beta, c.gamma}, centringOf(truth.lattice));
+    truth.reducedPrimitive = {static_cast<float>(reduced.a), static_cast<float>(reduced.b), static_cast<float>(reduced.c),
+                              static_cast<float>(reduced.alpha), static_cast<float>(reduced.beta),
+                              static_cast<float>(reduced.gamma)};
+    rows.emplace_back(file, truth);
+  }
+  return rows;
+}
+
+TEST(IndexCommand, EveryExampleGivesItsTrueCellFirst) {
+  const auto rows = examples();
+  ASSERT_EQ(rows.size(), 6u);
+  for (const auto& [file, truth] : rows) {
+    SCOPED_TRACE(file);
+    const IndexRun run = runIndex(std::string(KAVRI_EXAMPLES) + "/" + file);
+    EXPECT_EQ(run.exitStatus, 0) << run.console;
+    ASSERT_TRUE(run.result.is_object() && !run.result["candidates"].empty()) << run.console;
+    EXPECT_TRUE(isTrueLattice(run.result["candidates"][0], truth));
+    removeRun(run);
+  }
+}
+
 TEST(IndexCommand, RunsEndToEndOnMeasuredLookingData) {
   const auto schema = testing::JsonSchemaCheck::fromFile(KAVRI_DOCS "/index-result.schema.json");
   for (const TrueCell& truth : trueCellsOf("patterns-robust")) {
