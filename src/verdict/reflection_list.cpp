@@ -69,17 +69,21 @@ std::pair<const CalculatedLine*, const CalculatedLine*> nearestLines(const std::
                                                                      double q) {
   const auto above = std::lower_bound(lines.begin(), lines.end(), q,
                                       [](const CalculatedLine& line, double value) { return line.q < value; });
-  // The nearest is one of the two lines around q, the next nearest one of the three around it.
-  const CalculatedLine* candidates[4] = {};
-  int count = 0;
+  // The nearest is one of the two lines around q, the next nearest one of the four around it.
+  const CalculatedLine* nearest = nullptr;
+  const CalculatedLine* next = nullptr;
   const std::ptrdiff_t at = above - lines.begin();
-  for (std::ptrdiff_t i = at - 2; i <= at + 1; ++i) {
-    if (i >= 0 && i < static_cast<std::ptrdiff_t>(lines.size())) candidates[count++] = &lines[i];
+  const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(lines.size());
+  for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, at - 2); i <= std::min(count - 1, at + 1); ++i) {
+    const CalculatedLine* line = &lines[i];
+    if (nearest == nullptr || std::fabs(line->q - q) < std::fabs(nearest->q - q)) {
+      next = nearest;
+      nearest = line;
+    } else if (next == nullptr || std::fabs(line->q - q) < std::fabs(next->q - q)) {
+      next = line;
+    }
   }
-  std::sort(candidates, candidates + count, [q](const CalculatedLine* x, const CalculatedLine* y) {
-    return std::fabs(x->q - q) < std::fabs(y->q - q);
-  });
-  return {candidates[0], count > 1 ? candidates[1] : nullptr};
+  return {nearest, next};
 }
 
 }  // namespace kavri::verdict
