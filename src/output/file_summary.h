@@ -1,0 +1,21 @@
+// One row of a batch of inputs: what `kavri index` made of one file, for the summary files.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "verdict/candidate.h"
+
+namespace kavri::output {
+
+struct FileSummary {
+  std::string input;                       // the file as given
+  std::string status;                      // "indexed", "no candidate", "refused" or "failed"
+  std::string message;                     // why, when refused or failed
+  int candidates = 0;
+  std::optional<verdict::Candidate> best;  // the rank-1 candidate, when there is one
+  std::string json;                        // the per-file result files, when written
+  std::string html;
+};
+
+}  // namespace kavri::output
