@@ -1,12 +1,11 @@
-// `kavri index`: search, verdict and result files for a peak list.
+// `kavri index`: search, verdict and result files for one peak list, or for many as a batch.
 #include "app/index_command.h"
 
 #include <iostream>
 
+#include "app/batch.h"
 #include "app/index_options.h"
-#include "app/index_run.h"
-#include "app/output_files.h"
-#include "input/card_data_set.h"
+#include "app/indexed_file.h"
 #include "input/input_file.h"
 #include "output/console_table.h"
 #include "run/keyboard_poll.h"
@@ -18,17 +17,15 @@ constexpr int exitCompleted = 0;
 constexpr int exitRefused = 1;
 constexpr int exitUsage = 2;
 
-int indexFile(const std::string& input, const IndexOptions& options) {
-  const std::vector<std::string> lines = input::readInputLines(input);
-  const input::PeakList list = input::readCardDataSet(input, lines);
-  const OutputFiles files = outputFilesFor(input, options);
-  prepareOutput(input, files);
-
-  installInterruptSignals();
-  const output::IndexReport report = indexPeakList(list, options, files);
+int indexOneFile(const std::string& input, const IndexOptions& options) {
+  const input::PeakList list = readInputFile(input, options);
+  writeReadingSummary(std::cout, list);
+  std::cout << "\n";
+  const IndexedFile indexed = indexPeakListFile(list, options);
+  const output::IndexReport& report = indexed.report;
+  const OutputFiles& files = indexed.files;
   output::writeCandidateTable(std::cout, report);
   output::writeBestCell(std::cout, report);
-  writeResultFiles(report, files);
   const std::size_t count = report.verdict.candidates.size();
   std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input << "; files in "
             << files.directory.string() << ": " << files.name << ".long, " << files.name << ".short, "
@@ -48,8 +45,18 @@ int runIndexCommand(const std::vector<std::string>& arguments) {
     std::cerr << "kavri index: " << parsed.error << "\n" << indexUsage();
     return exitUsage;
   }
+  const IndexOptions& options = parsed.options;
+  if (options.inputs.size() > 1) {
+    std::string clash = outputNameClash(options);
+    if (!clash.empty()) {
+      std::cerr << "kavri index: " << clash << "\n";
+      return exitUsage;
+    }
+  }
+  installInterruptSignals();
+  if (options.inputs.size() > 1) return runBatch(options) ? exitCompleted : exitRefused;
   try {
-    return indexFile(parsed.options.inputs.front(), parsed.options);
+    return indexOneFile(options.inputs.front(), options);
   } catch (const input::InputError& error) {
     std::cout.flush();
     std::cerr << "kavri index: " << error.what() << "\n";

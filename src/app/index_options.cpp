@@ -1,60 +1,189 @@
 // The command line of `kavri index`.
 #include "app/index_options.h"
 
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "input/field_text.h"
+#include "input/wavelengths.h"
+
 namespace kavri::app {
+namespace {
+
+// A known zero error is a few hundredths of a degree; beyond this it is a
+// wrong sign or unit, not a zero.
+constexpr double largestZero = 5.0;
+constexpr int mostJobs = 256;
+
+std::optional<int> wholeNumber(const std::string& text, int lowest, int highest) {
+  const std::optional<double> value = input::numberInField(text);
+  if (!value || *value != std::floor(*value) || *value < lowest || *value > highest) return std::nullopt;
+  return static_cast<int>(*value);
+}
+
+std::string upperCaseWithoutBlanks(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') continue;
+    result.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  return result;
+}
+
+// --vol, --cem, --merit and --nix: one card each.
+std::string addSetting(IndexOptions& o, const std::string& option, const char* keyword, const std::string& value,
+                       bool whole) {
+  input::CardStatement statement{keyword, upperCaseWithoutBlanks(value), 0};
+  if (whole && !wholeNumber(value, -1000000, 1000000)) return option + " takes a whole number, not '" + value + "'";
+  if (!whole && !input::numberInField(value)) return option + " takes a number, not '" + value + "'";
+  if (const std::optional<std::string> fault = input::statementFault(statement)) return option + ": " + *fault;
+  o.reading.cards.push_back(statement);
+  return {};
+}
+
+std::string addCards(IndexOptions& o, const std::string& text) {
+  std::string error;
+  const std::vector<input::CardStatement> statements = input::cardStatementsOf(text, error);
+  if (!error.empty()) return "--cards: " + error;
+  for (const input::CardStatement& s : statements) {
+    if (s.keyword == "CHOICE") return "--cards: give the unit with --unit, not CHOICE";
+    if (s.keyword == "WAVE") return "--cards: give the wavelength with --wave, not WAVE";
+  }
+  o.reading.cards.insert(o.reading.cards.end(), statements.begin(), statements.end());
+  return {};
+}
+
+// Each option that takes a value, and what it does with it; the text
+// returned is the error, empty when the value is sound.
+using ValueOption = std::function<std::string(IndexOptions&, const std::string&)>;
+
+const std::map<std::string, ValueOption>& valueOptions() {
+  static const std::map<std::string, ValueOption> options = {
+      {"--out", [](IndexOptions& o, const std::string& v) { o.outputDirectory = v; return std::string(); }},
+      {"--unit",
+       [](IndexOptions& o, const std::string& v) {
+         o.reading.unit = input::givenUnitNamed(v);
+         return o.reading.unit ? std::string() : "--unit takes 2theta, theta, d, q, 1/d2 or sin2theta, not '" + v + "'";
+       }},
+      {"--wave",
+       [](IndexOptions& o, const std::string& v) {
+         o.reading.wavelength = input::wavelengthNamed(v);
+         return o.reading.wavelength ? std::string()
+                                     : "--wave takes a wavelength in Å (0.05 to 20) or a name (CuKa1, CuKa, MoKa1, "
+                                       "CoKa1, FeKa1, CrKa1, AgKa1), not '" + v + "'";
+       }},
+      {"--zero",
+       [](IndexOptions& o, const std::string& v) {
+         o.reading.zero = input::numberInField(v);
+         if (o.reading.zero && std::fabs(*o.reading.zero) <= largestZero) return std::string();
+         return "--zero takes degrees 2θ, at most 5 either way, not '" + v + "'";
+       }},
+      {"--block",
+       [](IndexOptions& o, const std::string& v) {
+         const std::optional<int> n = wholeNumber(v, 1, 100000);
+         o.reading.block = n.value_or(0);
+         return n ? std::string() : "--block takes the number of a peak list, from 1, not '" + v + "'";
+       }},
+      {"--jobs",
+       [](IndexOptions& o, const std::string& v) {
+         const std::optional<int> n = wholeNumber(v, 1, mostJobs);
+         o.jobs = n.value_or(1);
+         return n ? std::string() : "--jobs takes a number of files at a time, 1 to 256, not '" + v + "'";
+       }},
+      {"--vol", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--vol", "VOL", v, false); }},
+      {"--cem", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--cem", "CEM", v, false); }},
+      {"--merit", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--merit", "MERIT", v, true); }},
+      {"--nix", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--nix", "NIX", v, true); }},
+      {"--cards", [](IndexOptions& o, const std::string& v) { return addCards(o, v); }},
+  };
+  return options;
+}
+
+std::string longName(const std::string& argument) {
+  if (argument == "-o") return "--out";
+  if (argument == "-j") return "--jobs";
+  return argument;
+}
+
+}  // namespace
 
 ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   IndexOptions& o = parsed.options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    const auto value = [&](const char* name) -> std::optional<std::string> {
-      if (i + 1 < arguments.size()) return arguments[++i];
-      parsed.error = std::string(name) + " needs a value";
-      return std::nullopt;
-    };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--out" || a == "-o") {
-      if (auto v = value("--out")) o.outputDirectory = *v;
-    } else if (a.rfind("--out=", 0) == 0) {
-      o.outputDirectory = a.substr(6);
-    } else if (a == "--no-zero") {
-      o.refineZero = false;
-    } else if (a == "--show-search") {
-      o.showSearch = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      parsed.error = "unknown option " + a;
-    } else {
-      o.inputs.push_back(a);
+  for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
+    std::string name = longName(arguments[i]);
+    std::optional<std::string> attached;
+    if (const std::size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      attached = name.substr(equals + 1);
+      name = name.substr(0, equals);
     }
-    if (!parsed.error.empty()) return parsed;
+    if (const auto option = valueOptions().find(name); option != valueOptions().end()) {
+      if (!attached && i + 1 == arguments.size()) {
+        parsed.error = name + " needs a value";
+      } else {
+        parsed.error = option->second(o, attached ? *attached : arguments[++i]);
+      }
+    } else if (name == "--help" || name == "-h") {
+      o.help = true;
+    } else if (name == "--no-zero") {
+      o.refineZero = false;
+    } else if (name == "--show-search") {
+      o.showSearch = true;
+    } else if (name.size() > 1 && name[0] == '-') {
+      parsed.error = "unknown option " + arguments[i];
+    } else {
+      o.inputs.push_back(arguments[i]);
+    }
   }
-  if (!o.help && o.inputs.empty()) parsed.error = "no input file given";
-  if (o.inputs.size() > 1) parsed.error = "give one input file";
+  if (!parsed.error.empty() || o.help) return parsed;
+  if (o.inputs.empty()) parsed.error = "no input file given";
+  if (o.showSearch && o.inputs.size() > 1) parsed.error = "--show-search shows one search: give one input file";
   return parsed;
 }
 
 std::string indexUsage() {
-  return "Usage: kavri index INPUT [--out DIR] [options]\n"
+  return "Usage: kavri index FILE... [--out DIR] [options]\n"
          "\n"
-         "Indexes the peak list INPUT (a data set in the card format: title, observed\n"
-         "lines, control cards ending with END*), ranks the cells the search accepts\n"
-         "and names the best one. Writes DIR/NAME.long and DIR/NAME.short (the search's\n"
-         "long and condensed output, as `kavri INPUT LONG CONDENSED` writes them) and\n"
-         "DIR/NAME.json (the ranked candidates), NAME being INPUT's file name without\n"
-         "its extension.\n"
+         "Indexes each peak list FILE, ranks the cells the search accepts and names\n"
+         "the best one. FILE is a plain list (position first, then intensity; a\n"
+         "header row of column names and # comments are allowed), a CSV table with a\n"
+         "header row, a GSAS-II peak list (Export Peak List, or a .pkslst file), or a\n"
+         "data set in the card format (title, observed lines, cards ending with END*).\n"
+         "Writes DIR/NAME.long and DIR/NAME.short (the search's long and condensed\n"
+         "output) and DIR/NAME.json (the ranked candidates), NAME being FILE's name\n"
+         "without its extension; with several files also DIR/summary.csv and\n"
+         "DIR/summary.jsonl, one row per file.\n"
          "\n"
-         "Options:\n"
-         "  -o, --out DIR    folder for the output files (default: INPUT's folder;\n"
+         "Reading:\n"
+         "  --unit U         unit of the positions: 2theta, theta, d, q (2pi/d, 1/A),\n"
+         "                   1/d2 or sin2theta (default: the header's or the card's,\n"
+         "                   else 2theta for rising values of 3 to 160 and d for\n"
+         "                   falling values of 0.5 to 50)\n"
+         "  --wave W         wavelength in A or a name: CuKa1 (1.5405981, the default),\n"
+         "                   CuKa (1.5418), MoKa1, CoKa1, FeKa1, CrKa1, AgKa1\n"
+         "  --zero Z         a known zero error of the 2theta scale in degrees (observed\n"
+         "                   = true + Z), taken off the positions before the search\n"
+         "  --block N        the N-th peak list of a GSAS-II export (default: the first)\n"
+         "\n"
+         "Search settings (they beat the same cards in the file):\n"
+         "  --vol V          largest cell volume, A^3 (VOL; negative: KAVRI90 mode)\n"
+         "  --cem C          largest cell edge, A (CEM)\n"
+         "  --merit M        figure of merit M(20) a cell must reach (MERIT)\n"
+         "  --nix N          unindexed test lines a cell may have (NIX)\n"
+         "  --cards \"K=V, K=V\"  any keywords of the card language\n"
+         "\n"
+         "Output and runs:\n"
+         "  -o, --out DIR    folder for the output files (default: each FILE's folder;\n"
          "                   created if missing)\n"
+         "  -j, --jobs N     index N files at a time (default 1)\n"
          "  --no-zero        do not refine a zero point of the 2theta scale (it is\n"
          "                   refined by default when the positions are angles)\n"
-         "  --show-search    show the search's progress lines on the console\n"
+         "  --show-search    show the search's progress lines (one FILE only)\n"
          "  -h, --help       this text\n"
          "\n"
-         "Exit status: 0 when the run completed (with or without a candidate), 1 when\n"
-         "the input is refused or a file cannot be written, 2 for a wrong command line.\n";
+         "Exit status: 0 when every run completed (with or without a candidate), 1 when\n"
+         "a file is refused or a file cannot be written, 2 for a wrong command line.\n";
 }
 
 }  // namespace kavri::app

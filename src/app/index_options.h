@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "input/read_options.h"
+
 namespace kavri::app {
 
 struct IndexOptions {
   std::vector<std::string> inputs;
   std::optional<std::string> outputDirectory;  // default: each input's folder
+  input::ReadOptions reading;                  // unit, wavelength, zero, block, search settings
   bool refineZero = true;                      // for angle data
   bool showSearch = false;                     // the search's console lines too
+  int jobs = 1;                                // files indexed at the same time
   bool help = false;
 };
 

@@ -48,6 +48,7 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   output::IndexReport report;
   report.version = KAVRI_VERSION;
   report.inputFile = list.sourceFile;
+  report.format = list.format;
   report.title = list.title;
   report.data = verdict::observedDataOf(list);
   report.settings = list.settings;

@@ -8,19 +8,15 @@
 #include <optional>
 
 #include "core/observed_pattern.h"
-#include "input/core_reading.h"
 #include "input/input_file.h"
+#include "input/field_text.h"
+#include "input/peak_list_assembly.h"
+#include "run/control_cards.h"
 
 namespace kavri::input {
 namespace {
 
 constexpr std::size_t cardColumns = 80;
-constexpr double defaultWavelength = 1.5405981;  // WAVE when the cards do not set it
-
-std::string upperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // A number in the free forms of the card format (sign, digits, point,
 // exponent with E or D); nothing else.
@@ -58,47 +54,43 @@ std::string asCard(const std::string& line) {
   return card;
 }
 
-// First line after the title that the observed-line list does not take.
-std::size_t readPeaks(const std::vector<std::string>& lines, std::vector<ObservedPeak>& peaks) {
+// A line among the observed lines that the search's reader passes over:
+// control cards there mean the blank line before them is missing, which
+// the reader would only notice at the end of the file.
+void passOver(const std::string& path, const std::string& line, int lineNumber, PeaksAsRead& read) {
+  const std::string upper = lowerCase(line);
+  if (upper.find('=') != std::string::npos || upper.find("end*") != std::string::npos) {
+    throw InputError(path, lineNumber,
+                     "control cards among the observed lines: expected a blank line (or a position of 0) "
+                     "between the last observed line and the cards");
+  }
+  read.notes.push_back("line " + std::to_string(lineNumber) + ": '" + std::string(trimmed(line)) +
+                       "' does not start with a number: passed over, as the search's reader does");
+}
+
+// The index of the first line after the observed lines, which the cards
+// start on: the observed lines end at a blank line or a position of zero or less.
+std::size_t readPeaks(const std::string& path, const std::vector<std::string>& lines, PeaksAsRead& read) {
   std::size_t i = 1;
   for (; i < lines.size(); ++i) {
     const std::string card = asCard(lines[i]);
     const std::vector<std::string_view> fields = fieldsOf(card);
     if (fields.empty()) return i + 1;
     const std::optional<double> position = parseNumber(fields[0]);
-    if (!position) continue;
+    const int lineNumber = static_cast<int>(i) + 1;
+    if (!position) {
+      passOver(path, lines[i], lineNumber, read);
+      continue;
+    }
     if (*position <= 0.0) return i + 1;
-    if (static_cast<int>(peaks.size()) == maxObservedLines) continue;
+    if (static_cast<int>(read.peaks.size()) == maxObservedLines) continue;
     ObservedPeak peak;
     peak.position = *position;
-    peak.sourceLine = static_cast<int>(i) + 1;
+    peak.sourceLine = lineNumber;
     if (fields.size() > 1) peak.intensity = parseNumber(fields[1]);
-    peaks.push_back(peak);
+    read.peaks.push_back(peak);
   }
   return i;
-}
-
-// WAVE as written on the cards after the observed lines (the last
-// assignment counts, as in the reader), in double precision; nullopt when
-// the cards do not set it.
-std::optional<double> waveOnTheCards(const std::vector<std::string>& lines, std::size_t firstCard) {
-  std::optional<double> wave;
-  for (std::size_t i = firstCard; i < lines.size(); ++i) {
-    std::string card = upperCase(asCard(lines[i]));
-    card.erase(std::remove(card.begin(), card.end(), ' '), card.end());
-    const bool last = card.find("END*") != std::string::npos;
-    std::size_t pos = 0;
-    while ((pos = card.find("WAVE=", pos)) != std::string::npos) {
-      const bool statementStart = pos == 0 || card[pos - 1] == ',';
-      pos += 5;
-      const std::size_t end = std::min(card.find(',', pos), card.size());
-      if (statementStart) {
-        if (const std::optional<double> value = parseNumber(std::string_view(card).substr(pos, end - pos))) wave = *value;
-      }
-    }
-    if (last) break;
-  }
-  return wave;
 }
 
 std::string dataSetTextOf(const std::vector<std::string>& lines) {
@@ -107,76 +99,57 @@ std::string dataSetTextOf(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The reader's own words for a refusal: its console lines without the
-// carriage-control blanks.
-std::string refusalReason(const CoreReading& reading) {
-  std::string reason;
-  std::size_t pos = 0;
-  const std::string& text = reading.consoleText;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos || line.find("Version:") != std::string::npos) continue;
-    const std::size_t last = line.find_last_not_of(' ');
-    if (!reason.empty()) reason += "; ";
-    reason += line.substr(first, last - first + 1);
-  }
-  return reason.empty() ? "the data set is refused" : reason;
+// CHOICE as the reader converts it: a real is cut to an integer.
+int choiceValue(const CardStatement& choice) {
+  const ConvertedValue value = convertValue(choice.value);
+  if (value.type == integerValue) return value.integer;
+  return value.real > -2.0e9f && value.real < 2.0e9f ? static_cast<int>(value.real) : 1;
 }
 
-PositionUnit unitOfChoice(int choice) {
-  switch (choice) {
-    case 0:
-      return PositionUnit::sinSquareTheta;
-    case 2:
-      return PositionUnit::theta;
-    case 3:
-      return PositionUnit::twoTheta;
-    case 4:
-      return PositionUnit::dSpacing;
-    default:  // the reader takes every other CHOICE as 1/d²
-      return PositionUnit::inverseDSquared;
+void takeUnitAndWavelength(PeaksAsRead& read) {
+  if (const CardStatement* choice = findStatement(read.cards, "CHOICE")) {
+    read.unit = givenUnitOf(unitOfChoice(choiceValue(*choice)));
+    read.unitSource = "CHOICE=" + choice->value + " on line " + std::to_string(choice->sourceLine);
+  } else {
+    read.unit = GivenUnit::sinSquareTheta;
+    read.unitSource = "no CHOICE card";
+  }
+  if (const CardStatement* wave = findStatement(read.cards, "WAVE")) {
+    read.wavelength = numberInField(wave->value);
+    read.wavelengthSource = "WAVE on line " + std::to_string(wave->sourceLine);
   }
 }
 
 }  // namespace
 
-double asWrittenOnTheCard(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  double parsed = value;
-  std::from_chars(text, result.ptr, parsed);
-  return parsed;
-}
-
 bool looksLikeCardDataSet(const std::vector<std::string>& lines) {
   return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return upperCase(line).find("END*") != std::string::npos;
+    const std::string_view text = trimmed(line);
+    return !text.empty() && text[0] != '#' && text[0] != '!' && lowerCase(text).find("end*") != std::string::npos;
   });
 }
 
-PeakList readCardDataSet(const std::string& path, const std::vector<std::string>& lines) {
-  PeakList list;
-  list.sourceFile = path;
+PeaksAsRead readCardPeaks(const std::string& path, const std::vector<std::string>& lines) {
+  PeaksAsRead read;
+  read.format = "cards";
   if (lines.empty()) throw InputError(path, 1, "empty file: expected a title line");
-  list.title = lines[0].substr(0, std::min(lines[0].size(), cardColumns));
-  const std::size_t firstCard = readPeaks(lines, list.peaks);
-  list.dataSetText = dataSetTextOf(lines);
+  read.title = lines[0].substr(0, std::min(lines[0].size(), cardColumns));
+  const std::size_t firstCard = readPeaks(path, lines, read);
+  const CardStatements cards = readCardStatements(path, lines, firstCard);
+  read.cards = cards.statements;
+  for (const int line : cards.longLines) {
+    read.notes.push_back("line " + std::to_string(line) +
+                         " has more than 80 columns: its cards are read whole (the search's own reader stops "
+                         "at column 80)");
+  }
+  read.cardsRewritten = !cards.longLines.empty();
+  read.cardFileText = dataSetTextOf(lines);
+  takeUnitAndWavelength(read);
+  return read;
+}
 
-  const CoreReading reading = readWithCore(list.dataSetText);
-  if (!reading.accepted) throw InputError(path, 0, refusalReason(reading));
-  list.settings = reading.params;
-  list.unit = unitOfChoice(reading.params.CHOICE);
-  // The reader's float of WAVE is the card's value to seven digits; the
-  // card's own digits are taken when they agree with it.
-  list.wavelength = asWrittenOnTheCard(reading.params.WAVE);
-  const std::optional<double> written = waveOnTheCards(lines, firstCard);
-  const double given = written.value_or(defaultWavelength);
-  if (std::fabs(given - reading.params.WAVE) <= 1e-6 * given) list.wavelength = given;
-  return list;
+PeakList readCardDataSet(const std::string& path, const std::vector<std::string>& lines) {
+  return assemblePeakList(path, readCardPeaks(path, lines), {});
 }
 
 }  // namespace kavri::input

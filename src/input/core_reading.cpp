@@ -1,6 +1,7 @@
 // Reading a data set with the core's own reader, without a search.
 #include "input/core_reading.h"
 
+#include <charconv>
 #include <memory>
 #include <sstream>
 
@@ -36,6 +37,34 @@ CoreReading readWithCore(const std::string& dataSetText) {
   reading.consoleText = console.str();
   reading.condensedText = condensed.str();
   return reading;
+}
+
+// The reader's own words for a refusal: its console lines without the
+// carriage-control blanks.
+std::string refusalReasonOf(const CoreReading& reading) {
+  std::string reason;
+  std::size_t pos = 0;
+  const std::string& text = reading.consoleText;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line.find("Version:") != std::string::npos) continue;
+    const std::size_t last = line.find_last_not_of(' ');
+    if (!reason.empty()) reason += "; ";
+    reason += line.substr(first, last - first + 1);
+  }
+  return reason.empty() ? "the data set is refused" : reason;
+}
+
+double asWrittenOnTheCard(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  double parsed = value;
+  std::from_chars(text, result.ptr, parsed);
+  return parsed;
 }
 
 }  // namespace kavri::input

@@ -18,4 +18,12 @@ struct CoreReading {
 // The data set is read as the first reading of a run would read it.
 CoreReading readWithCore(const std::string& dataSetText);
 
+// The reader's own words for a refusal: its console lines without the
+// carriage-control blanks, joined by "; ".
+std::string refusalReasonOf(const CoreReading& reading);
+
+// A real setting of the cards as it was written: the shortest decimal that
+// gives the reader's float back (1.5405981, not 1.54059815...).
+double asWrittenOnTheCard(float value);
+
 }  // namespace kavri::input

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
+#include <system_error>
 
 namespace kavri::input {
 namespace {
@@ -24,7 +24,8 @@ InputError::InputError(const std::string& file, int line, const std::string& rea
 
 std::vector<std::string> readInputLines(const std::string& path) {
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) throw InputError(path, 0, std::strerror(errno));
+  // strerror's buffer may be shared between threads; the category's message is not.
+  if (stat(path.c_str(), &status) != 0) throw InputError(path, 0, std::generic_category().message(errno));
   if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
     throw InputError(path, 0, "not a regular file");
   }

@@ -20,6 +20,7 @@ struct ObservedPeak {
 
 struct PeakList {
   std::string sourceFile;
+  std::string format = "cards";  // the file's format, as readPeakList names it
   std::string title;
   std::vector<ObservedPeak> peaks;  // in the order of the file
   PositionUnit unit = PositionUnit::sinSquareTheta;
@@ -29,6 +30,9 @@ struct PeakList {
   std::string dataSetText;
   // The settings the search takes from that text at its first reading.
   RunParameters settings;
+  // What reading the file decided that the user should know: a guessed
+  // unit, a default wavelength, lines sorted, cards read past column 80.
+  std::vector<std::string> notes;
 };
 
 // Whether the positions are diffraction angles, so that a zero point of the

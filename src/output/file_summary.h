@@ -10,7 +10,7 @@ namespace kavri::output {
 
 struct FileSummary {
   std::string input;                       // the file as given
-  std::string status;                      // "indexed", "no candidate", "refused" or "failed"
+  std::string status;                      // "indexed", "no candidate", "interrupted", "refused", "failed" or "not run"
   std::string message;                     // why, when refused or failed
   int candidates = 0;
   std::optional<verdict::Candidate> best;  // the rank-1 candidate, when there is one

@@ -75,7 +75,7 @@ TEST(CardDataSet, ADataSetTheSearchRefusesIsRefusedWithItsReason) {
   };
   const Case cases[] = {
       {"T\n0.1\n\nWAVE=0.0, END*\n", "WAVE must be above 0"},
-      {"T\n0.1\n\nFOO=1, END*\n", "ERROR"},
+      {"T\n0.1\n\nFOO=1, END*\n", "unknown keyword FOO"},  // named, not the reader's general error
       {"T\n0.1\n\nCHOICE=3,\n", "End of file"},
       {"T\n\n\nEND*\n", "No observed lines"},
   };

@@ -1,0 +1,29 @@
+// Many input files through `kavri index`: indexed side by side, with a progress bar and the summary files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/index_options.h"
+#include "output/file_summary.h"
+
+namespace kavri::app {
+
+// Why two inputs would write the same output files (the same NAME in the
+// same folder), or empty.
+std::string outputNameClash(const IndexOptions& options);
+
+// Where summary.csv goes: --out, else the folder all inputs share, else
+// the current folder.
+std::filesystem::path summaryDirectory(const IndexOptions& options);
+
+// Indexes every input, --jobs at a time, each as `kavri index FILE` would
+// (its files and NAME.json), one console line per file as it ends; a file
+// that is refused or fails does not stop the others. After an interrupt
+// signal the running searches end as the key i ends them and no file is
+// started. Writes DIR/summary.csv and DIR/summary.jsonl. Returns whether
+// every file completed its run (with or without a candidate).
+bool runBatch(const IndexOptions& options);
+
+}  // namespace kavri::app

@@ -1,0 +1,190 @@
+// The steps every peak-list format shares: unit, wavelength, zero, order, and the data set the search reads.
+#include "input/peak_list_assembly.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/observed_pattern.h"
+#include "input/core_reading.h"
+#include "input/data_set_text.h"
+#include "input/input_file.h"
+#include "input/field_text.h"
+#include "input/unit_detection.h"
+#include "input/wavelengths.h"
+
+namespace kavri::input {
+namespace {
+
+bool isCardFormat(const PeaksAsRead& read) { return read.format == "cards"; }
+
+bool needsWavelength(GivenUnit unit) {
+  return unit == GivenUnit::twoTheta || unit == GivenUnit::theta || unit == GivenUnit::sinSquareTheta;
+}
+
+GivenUnit decideUnit(const std::string& path, const PeaksAsRead& read, const ReadOptions& options,
+                     std::vector<std::string>& notes) {
+  if (options.unit) {
+    if (read.unit && *read.unit != *options.unit) {
+      notes.push_back(std::string("positions read as ") + givenUnitDescription(*options.unit) + " as --unit says (" +
+                      read.unitSource + " gives " + givenUnitDescription(*read.unit) + ")");
+    }
+    return *options.unit;
+  }
+  if (read.unit) return *read.unit;
+  const UnitGuess guess = guessUnitOf(read.peaks);
+  if (!guess.unit) throw InputError(path, 0, guess.explanation);
+  notes.push_back(guess.explanation);
+  return *guess.unit;
+}
+
+double decideWavelength(const PeaksAsRead& read, const ReadOptions& options, GivenUnit unit,
+                        std::vector<std::string>& notes) {
+  if (options.wavelength) {
+    if (read.wavelength && *read.wavelength != *options.wavelength) {
+      notes.push_back("wavelength " + wavelengthLabel(*options.wavelength) + " as --wave says (" +
+                      read.wavelengthSource + " gives " + wavelengthLabel(*read.wavelength) + ")");
+    }
+    return *options.wavelength;
+  }
+  if (read.wavelength) {
+    if (!isCardFormat(read)) notes.push_back("wavelength " + wavelengthLabel(*read.wavelength) + " from " + read.wavelengthSource);
+    return *read.wavelength;
+  }
+  if (!isCardFormat(read) && needsWavelength(unit)) {
+    notes.push_back("no wavelength given: " + wavelengthLabel(cardDefaultWavelength) +
+                    ", the default of the cards (--wave sets it)");
+  }
+  return cardDefaultWavelength;
+}
+
+std::string faultOfPosition(double position, GivenUnit unit, double wavelength) {
+  const double sinSquare = sinSquareOf(position, unit, wavelength);
+  if (sinSquare > 0.0 && sinSquare <= 1.0) return {};
+  std::string text = std::string(givenUnitDescription(unit)) + ": " + shortestDecimal(position);
+  if (!(position > 0.0)) return text + " is not above 0 (after --zero)";
+  if (unit == GivenUnit::twoTheta || unit == GivenUnit::theta) {
+    return text + (unit == GivenUnit::twoTheta ? " is not below 180°" : " is not below 90°") + ": no diffraction angle";
+  }
+  return text + " gives sin²θ above 1 at the wavelength " + wavelengthLabel(wavelength) +
+         ": no line lies there (check --unit and --wave)";
+}
+
+// Takes a known zero error off the angles: observed 2θ = true 2θ + zero.
+void correctZero(const std::string& path, std::vector<ObservedPeak>& peaks, GivenUnit unit, double zero,
+                 std::vector<std::string>& notes) {
+  if (unit != GivenUnit::twoTheta && unit != GivenUnit::theta) {
+    throw InputError(path, 0, std::string("--zero corrects a 2θ scale, but the positions are ") +
+                                  givenUnitDescription(unit));
+  }
+  const double shift = unit == GivenUnit::twoTheta ? zero : zero / 2.0;
+  for (ObservedPeak& p : peaks) p.position -= shift;
+  notes.push_back("zero " + shortestDecimal(zero) + "° 2θ taken off every position (--zero)");
+}
+
+// Sorts by rising angle; says so when the file had another order.
+void sortByAngle(std::vector<ObservedPeak>& peaks, GivenUnit unit, std::vector<std::string>& notes, bool& changed) {
+  const auto byAngle = [unit](const ObservedPeak& a, const ObservedPeak& b) {
+    return risesWithAngle(unit) ? a.position < b.position : a.position > b.position;
+  };
+  if (std::is_sorted(peaks.begin(), peaks.end(), byAngle)) return;
+  changed = true;
+  const auto byFallingAngle = [&](const ObservedPeak& a, const ObservedPeak& b) { return byAngle(b, a); };
+  if (std::is_sorted(peaks.begin(), peaks.end(), byFallingAngle)) {
+    notes.push_back(unit == GivenUnit::dSpacing
+                        ? "the d-spacings are listed in ascending order, that is by falling angle: sorted by angle"
+                        : "the positions are listed by falling angle: sorted by angle");
+  } else {
+    const auto late = std::is_sorted_until(peaks.begin(), peaks.end(), byAngle);
+    notes.push_back("the lines are not in order of rising angle (line " + std::to_string(late->sourceLine) +
+                    " comes after line " + std::to_string(std::prev(late)->sourceLine) + "): sorted by angle");
+  }
+  std::stable_sort(peaks.begin(), peaks.end(), byAngle);
+}
+
+// CHOICE and WAVE as the front end decided them, then the options' cards.
+// WAVE at the cards' default is left to the default, which the reader
+// holds exactly; a written 1.5405981 could round differently.
+std::vector<CardStatement> statementsFor(const PeaksAsRead& read, const ReadOptions& options, PositionUnit unit,
+                                         double wavelength, bool unitChanged) {
+  std::vector<CardStatement> decided;
+  if (!isCardFormat(read) || unitChanged) decided.push_back({"CHOICE", std::to_string(choiceOf(unit)), 0});
+  const bool waveChanged = !isCardFormat(read) || options.wavelength.has_value();
+  if (waveChanged && wavelength != cardDefaultWavelength) decided.push_back({"WAVE", cardRealValue(wavelength), 0});
+  decided.insert(decided.end(), options.cards.begin(), options.cards.end());
+  std::vector<CardStatement> merged = mergedStatements(read.cards, decided);
+  if (waveChanged && wavelength == cardDefaultWavelength) {
+    std::erase_if(merged, [](const CardStatement& s) { return s.keyword == "WAVE"; });
+  }
+  return merged;
+}
+
+}  // namespace
+
+PeakList assemblePeakList(const std::string& path, PeaksAsRead read, const ReadOptions& options) {
+  PeakList list;
+  list.sourceFile = path;
+  list.format = read.format;
+  list.title = read.title;
+  list.notes = read.notes;
+  std::vector<std::string>& notes = list.notes;
+  if (read.peaks.empty() && !isCardFormat(read)) {
+    throw InputError(path, 0, "no peaks: expected lines that give a position first");
+  }
+
+  const GivenUnit given = decideUnit(path, read, options, notes);
+  const double wavelength = decideWavelength(read, options, given, notes);
+  bool peaksChanged = false;
+  GivenUnit unit = given;
+  if (given == GivenUnit::q) {
+    for (ObservedPeak& p : read.peaks) p.position = 2.0 * std::numbers::pi / p.position;
+    notes.push_back("Q = 2π/d turned into d for the search");
+    unit = GivenUnit::dSpacing;
+    peaksChanged = true;
+  }
+  if (options.zero) {
+    correctZero(path, read.peaks, unit, *options.zero, notes);
+    peaksChanged = true;
+  }
+  for (const ObservedPeak& p : read.peaks) {
+    const std::string fault = faultOfPosition(p.position, unit, wavelength);
+    if (!fault.empty()) throw InputError(path, p.sourceLine, fault);
+  }
+  sortByAngle(read.peaks, unit, notes, peaksChanged);
+  if (static_cast<int>(read.peaks.size()) > maxObservedLines) {
+    notes.push_back("the file has " + std::to_string(read.peaks.size()) + " peaks; the search reads at most " +
+                    std::to_string(maxObservedLines) + ": those at the lowest angles are kept");
+    read.peaks.resize(maxObservedLines);
+    peaksChanged = true;
+  }
+  const double scale = intensityScaleFor(read.peaks);
+  if (scale != 1.0) {
+    notes.push_back("intensities beyond the search's four digits: its listings show them relative to 1000 "
+                    "for the strongest; NAME.json keeps them as read");
+    peaksChanged = true;
+  }
+
+  list.peaks = read.peaks;
+  list.unit = searchUnitOf(unit);
+  list.wavelength = wavelength;
+  const bool unitChanged = options.unit.has_value() || given != unit;
+  const std::vector<CardStatement> statements = statementsFor(read, options, list.unit, wavelength, unitChanged);
+  const bool cardsChanged = read.cardsRewritten || unitChanged || options.wavelength || !options.cards.empty();
+  if (read.cardFileText && !peaksChanged && !cardsChanged) {
+    list.dataSetText = *read.cardFileText;
+  } else {
+    list.dataSetText = dataSetTextOf(list.title, list.peaks, scale, statements);
+  }
+
+  const CoreReading reading = readWithCore(list.dataSetText);
+  if (!reading.accepted) throw InputError(path, 0, refusalReasonOf(reading));
+  list.settings = reading.params;
+  // The reader's float of WAVE is the card's value to seven digits; the
+  // decided value is kept when they agree.
+  if (std::fabs(wavelength - reading.params.WAVE) > 1e-6 * wavelength) {
+    list.wavelength = asWrittenOnTheCard(reading.params.WAVE);
+  }
+  return list;
+}
+
+}  // namespace kavri::input
