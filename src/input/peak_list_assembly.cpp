@@ -78,7 +78,9 @@ void correctZero(const std::string& path, std::vector<ObservedPeak>& peaks, Give
                                   givenUnitDescription(unit));
   }
   const double shift = unit == GivenUnit::twoTheta ? zero : zero / 2.0;
-  for (ObservedPeak& p : peaks) p.position -= shift;
+  // Rounded to a nanodegree, far below any measurement, so that 27.438 - 0.05
+  // is written 27.388 and not 27.387999999999998.
+  for (ObservedPeak& p : peaks) p.position = std::round((p.position - shift) * 1e9) / 1e9;
   notes.push_back("zero " + shortestDecimal(zero) + "° 2θ taken off every position (--zero)");
 }
 

@@ -1,0 +1,108 @@
+// Column names of headers, wavelengths by name and in comments, and the unit told by the values.
+#include <gtest/gtest.h>
+
+#include "input/column_names.h"
+#include "input/unit_detection.h"
+#include "input/wavelengths.h"
+
+namespace kavri::input {
+namespace {
+
+TEST(ColumnNames, SpellingsOfOneColumnNameOneThing) {
+  struct Case {
+    const char* field;
+    std::optional<ColumnRole> role;
+    std::optional<GivenUnit> unit;
+  };
+  const Case cases[] = {
+      {"2theta", ColumnRole::position, GivenUnit::twoTheta},
+      {"2-Theta (deg)", ColumnRole::position, GivenUnit::twoTheta},
+      {"2\xce\xb8", ColumnRole::position, GivenUnit::twoTheta},
+      {"TwoTheta", ColumnRole::position, GivenUnit::twoTheta},
+      {"2theta_obs", ColumnRole::position, GivenUnit::twoTheta},
+      {"2theta calc", ColumnRole::other, {}},
+      {"d-spacing", ColumnRole::position, GivenUnit::dSpacing},
+      {"d (\xc3\x85)", ColumnRole::position, GivenUnit::dSpacing},
+      {"Q", ColumnRole::position, GivenUnit::q},
+      {"1/d^2", ColumnRole::position, GivenUnit::inverseDSquared},
+      {"pos", ColumnRole::position, {}},
+      {"Int", ColumnRole::intensity, {}},
+      {"I/I0", ColumnRole::intensity, {}},
+      {"Intensity [counts]", ColumnRole::intensity, {}},
+      {"FWHM", ColumnRole::other, {}},
+      {"hkl", ColumnRole::other, {}},
+      {"sample", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<ColumnName> name = columnNamed(c.field);
+    ASSERT_EQ(name.has_value(), c.role.has_value()) << c.field;
+    if (!name) continue;
+    EXPECT_EQ(name->role, *c.role) << c.field;
+    EXPECT_EQ(name->unit, c.unit) << c.field;
+  }
+}
+
+TEST(ColumnNames, TheMeasuredAngleIsPreferredUnlessTheUnitIsGiven) {
+  std::string error;
+  const std::vector<std::string> header = {"No", "d", "2Theta", "Intensity"};
+  const auto angle = chooseColumns(header, std::nullopt, error);
+  ASSERT_TRUE(angle);
+  EXPECT_EQ(angle->position, 2);
+  EXPECT_EQ(angle->intensity, 3);
+  const auto d = chooseColumns(header, GivenUnit::dSpacing, error);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->position, 1);
+  EXPECT_EQ(d->unit, GivenUnit::dSpacing);
+}
+
+TEST(Wavelengths, NamesNumbersAndComments) {
+  struct Case {
+    const char* text;
+    bool comment;
+    std::optional<double> wavelength;
+  };
+  const Case cases[] = {
+      {"CuKa1", false, 1.5405981},
+      {"cuka", false, 1.5418},
+      {"MoK\xce\xb1" "1", false, 0.7093171},
+      {"1.54056", false, 1.54056},
+      {"154.056", false, std::nullopt},
+      {"CuKb", false, std::nullopt},
+      {"wavelength = 1.540560", true, 1.54056},
+      {"Wavelength: 1.5406 A", true, 1.5406},
+      {"lambda1 = 1.5406 lambda2 = 1.5444", true, 1.5406},
+      {"wavelength (A) 0.7093", true, 0.7093},
+      {"\xce\xbb = CoKa1", true, 1.788965},
+      {"rutile, Cu Ka1", true, std::nullopt},
+      {"wavelength unknown", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.comment ? wavelengthInComment(c.text) : wavelengthNamed(c.text), c.wavelength) << c.text;
+  }
+}
+
+TEST(UnitDetection, RisingAnglesFallingSpacingsAndNothingElse) {
+  struct Case {
+    std::vector<double> values;
+    std::optional<GivenUnit> unit;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{12.99, 21.29, 83.51}, GivenUnit::twoTheta, "read as 2θ"},
+      {{39.19, 27.44, 36.08}, std::nullopt, "like 2θ in descending order"},  // first above last
+      {{6.05, 4.71, 2.02}, GivenUnit::dSpacing, "read as d-spacings"},
+      {{2.02, 4.71, 6.05}, std::nullopt, "like d-spacings in ascending order"},
+      {{0.05, 0.1, 0.2}, std::nullopt, "neither rising 2θ"},
+      {{27.4}, std::nullopt, "one peak"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ObservedPeak> peaks;
+    for (double v : c.values) peaks.push_back({v, std::nullopt, 0});
+    const UnitGuess guess = guessUnitOf(peaks);
+    EXPECT_EQ(guess.unit, c.unit) << guess.explanation;
+    EXPECT_NE(guess.explanation.find(c.says), std::string::npos) << guess.explanation;
+  }
+}
+
+}  // namespace
+}  // namespace kavri::input
