@@ -89,7 +89,8 @@ TEST(UnitDetection, RisingAnglesFallingSpacingsAndNothingElse) {
   };
   const Case cases[] = {
       {{12.99, 21.29, 83.51}, GivenUnit::twoTheta, "read as 2θ"},
-      {{39.19, 27.44, 36.08}, std::nullopt, "like 2θ in descending order"},  // first above last
+      {{83.51, 27.44, 60.21}, std::nullopt, "like 2θ in descending order"},  // too large for d
+      {{39.19, 27.44, 36.08}, GivenUnit::dSpacing, "read as d-spacings"},  // falling values within the d range
       {{6.05, 4.71, 2.02}, GivenUnit::dSpacing, "read as d-spacings"},
       {{2.02, 4.71, 6.05}, std::nullopt, "like d-spacings in ascending order"},
       {{0.05, 0.1, 0.2}, std::nullopt, "neither rising 2θ"},
