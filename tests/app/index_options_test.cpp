@@ -1,0 +1,71 @@
+// The command line of `kavri index`: reading options, settings as cards, runs, and what is refused.
+#include "app/index_options.h"
+
+#include <gtest/gtest.h>
+
+#include "app/batch.h"
+
+namespace kavri::app {
+namespace {
+
+TEST(IndexOptions, ReadingOptionsAndSettingsAsCards) {
+  const ParsedOptions parsed = parseIndexOptions({"a.txt", "b.csv", "--unit", "D", "--wave=MoKa1", "--zero", "-0.03",
+                                                  "--vol", "3000", "--merit", "20", "--cards", "nix=2, TRIC=1",
+                                                  "-j", "4", "--block", "2", "-o", "out"});
+  ASSERT_EQ(parsed.error, "");
+  const IndexOptions& o = parsed.options;
+  EXPECT_EQ(o.inputs, (std::vector<std::string>{"a.txt", "b.csv"}));
+  EXPECT_EQ(o.reading.unit, input::GivenUnit::dSpacing);
+  EXPECT_EQ(o.reading.wavelength, 0.7093171);
+  EXPECT_EQ(o.reading.zero, -0.03);
+  EXPECT_EQ(o.reading.block, 2);
+  EXPECT_EQ(o.jobs, 4);
+  EXPECT_EQ(o.outputDirectory, "out");
+  std::string cards;
+  for (const input::CardStatement& s : o.reading.cards) cards += s.keyword + "=" + s.value + " ";
+  EXPECT_EQ(cards, "VOL=3000 MERIT=20 NIX=2 TRIC=1 ");
+}
+
+TEST(IndexOptions, WrongValuesAreNamed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"a", "--unit", "degrees"}, "--unit takes 2theta, theta, d, q, 1/d2 or sin2theta, not 'degrees'"},
+      {{"a", "--wave", "CuKb"}, "--wave takes a wavelength in Å"},
+      {{"a", "--zero", "0.3x"}, "--zero takes degrees 2θ"},
+      {{"a", "--zero", "12"}, "at most 5 either way"},
+      {{"a", "--merit", "10.5"}, "--merit takes a whole number, not '10.5'"},
+      {{"a", "--vol", "2e3"}, "--vol: the value of VOL, '2E3', is no number the cards take"},
+      {{"a", "--cards", "FOO=1"}, "--cards: unknown keyword FOO"},
+      {{"a", "--cards", "CHOICE=3"}, "--cards: give the unit with --unit"},
+      {{"a", "--cards", "WAVE=1.54"}, "--cards: give the wavelength with --wave"},
+      {{"a", "--jobs", "0"}, "--jobs takes a number of files at a time"},
+      {{"a", "--block", "0"}, "--block takes the number of a peak list"},
+      {{"a", "--wave"}, "--wave needs a value"},
+      {{"a", "b", "--show-search"}, "--show-search shows one search"},
+      {{"a", "--frobnicate"}, "unknown option --frobnicate"},
+      {{}, "no input file given"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseIndexOptions(c.arguments);
+    EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(IndexOptions, InputsThatWouldWriteTheSameFilesAreNamed) {
+  IndexOptions o;
+  o.inputs = {"x/p.txt", "y/p.dat", "x/q.txt"};
+  o.outputDirectory = "out";
+  EXPECT_NE(outputNameClash(o).find("y/p.dat and x/p.txt would write the same files"), std::string::npos)
+      << outputNameClash(o);
+  o.outputDirectory.reset();
+  EXPECT_EQ(outputNameClash(o), "");  // each beside its own input
+  EXPECT_EQ(summaryDirectory(o), ".");
+  o.inputs = {"x/p.txt", "x/q.txt"};
+  EXPECT_EQ(summaryDirectory(o), "x");
+}
+
+}  // namespace
+}  // namespace kavri::app

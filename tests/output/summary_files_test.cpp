@@ -1,0 +1,61 @@
+// The summary of a batch: one row per file in summary.csv and summary.jsonl, refused files included.
+#include "output/summary_files.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace kavri::output {
+namespace {
+
+std::vector<FileSummary> rows() {
+  FileSummary indexed;
+  indexed.input = "p01.dat";
+  indexed.status = "indexed";
+  indexed.candidates = 3;
+  verdict::Candidate best;
+  best.lattice = verdict::BravaisType::cF;
+  best.fit.centring = verdict::Centring::F;
+  best.fit.cell = {5.43102, 5.43102, 5.43102, 90, 90, 90};
+  best.fit.volume = 160.19;
+  best.merit.M = 505.43;
+  best.merit.F = 280.7;
+  best.flags = {"ambiguous"};
+  indexed.best = best;
+  indexed.json = "out/p01.json";
+  FileSummary refused;
+  refused.input = "bad, \"really\".txt";
+  refused.status = "refused";
+  refused.message = "bad.txt:3: expected a number, found 'x'";
+  return {indexed, refused};
+}
+
+TEST(SummaryFiles, CsvHasOneRowPerFileWithTheBestCellAndQuotesWhereNeeded) {
+  std::istringstream csv(summaryCsvOf(rows()));
+  std::string header, first, second;
+  std::getline(csv, header);
+  std::getline(csv, first);
+  std::getline(csv, second);
+  EXPECT_EQ(header.rfind("input,status,candidates,lattice,centring,system,a,b,c,alpha,beta,gamma,volume,zero_shift,M20,F20", 0), 0u);
+  EXPECT_EQ(first, "p01.dat,indexed,3,cF,F,cubic,5.43102,5.43102,5.43102,90.000,90.000,90.000,160.19,0.0000,505.4,280.7,0,ambiguous,out/p01.json,");
+  EXPECT_EQ(second, "\"bad, \"\"really\"\".txt\",refused,0,,,,,,,,,,,,,,,,,\"bad.txt:3: expected a number, found 'x'\"");
+}
+
+TEST(SummaryFiles, JsonLinesParseOneObjectPerFile) {
+  std::istringstream lines(summaryJsonLinesOf(rows()));
+  std::string line;
+  std::getline(lines, line);
+  const nlohmann::json first = nlohmann::json::parse(line);
+  EXPECT_EQ(first["status"], "indexed");
+  EXPECT_EQ(first["best"]["lattice"], "cF");
+  EXPECT_DOUBLE_EQ(first["best"]["cell"]["a"].get<double>(), 5.43102);
+  EXPECT_DOUBLE_EQ(first["best"]["M20"].get<double>(), 505.43);
+  std::getline(lines, line);
+  const nlohmann::json second = nlohmann::json::parse(line);
+  EXPECT_TRUE(second["best"].is_null());
+  EXPECT_EQ(second["message"], "bad.txt:3: expected a number, found 'x'");
+}
+
+}  // namespace
+}  // namespace kavri::output
