@@ -49,6 +49,7 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   report.version = KAVRI_VERSION;
   report.inputFile = list.sourceFile;
   report.format = list.format;
+  report.notes = list.notes;
   report.title = list.title;
   report.data = verdict::observedDataOf(list);
   report.settings = list.settings;

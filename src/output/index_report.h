@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/run_parameters.h"
 #include "input/peak_list.h"
@@ -15,6 +16,7 @@ struct IndexReport {
   std::string inputFile;
   std::string title;
   std::string format = "cards";  // the input format read
+  std::vector<std::string> notes;  // what reading it decided (a guessed unit, lines sorted, ...)
   verdict::ObservedData data;
   RunParameters settings;        // as the search's first reading took them
   bool refineZero = false;

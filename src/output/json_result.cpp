@@ -87,6 +87,7 @@ std::string jsonResultOf(const IndexReport& report) {
   j["schema"] = jsonSchemaVersion;
   j["input"] = report.inputFile;
   j["format"] = report.format;
+  j["notes"] = report.notes;
   j["title"] = report.title;
   j["unit"] = input::unitName(report.data.unit);
   j["wavelength"] = report.data.wavelength;
