@@ -98,6 +98,7 @@ PeaksAsRead readPlainPeakList(const std::string& path, const std::vector<std::st
       continue;
     }
     TableRow row{lineNumber, fieldsOf(text, table.decimalComma)};
+    if (row.fields.empty()) continue;  // separators only
     if (numberInField(row.fields[0], table.decimalComma)) {
       table.rows.push_back(std::move(row));
       continue;

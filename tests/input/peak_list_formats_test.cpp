@@ -92,5 +92,12 @@ TEST(PeakListFormats, TheGuessesAndDefaultsAreNoted) {
   }
 }
 
+// Found by fuzzing: a line of separators only has no first field.
+TEST(PeakListFormats, ALineOfSeparatorsOnlyIsPassedOver) {
+  const PeakList list = readPeakListFrom("p.txt", {"2theta I", "27.438 100", " , ;", "36.080 45"}, {});
+  ASSERT_EQ(list.peaks.size(), 2u);
+  EXPECT_EQ(list.peaks[1].sourceLine, 4);
+}
+
 }  // namespace
 }  // namespace kavri::input
