@@ -204,6 +204,7 @@ TEST(PeakListInput, TheGuidesPlainListExamplePrintsWhatTheReadmeShows) {
   int shown = 0;
   for (std::string line; std::getline(console, line);) {
     if (line.rfind("Read ", 0) != 0 && line.rfind("   1  ", 0) != 0 && line.rfind("Best cell", 0) != 0) continue;
+    line.erase(line.find_last_not_of(' ') + 1);  // the empty flags column
     EXPECT_NE(readme.find("    " + line), std::string::npos) << "the README does not show: " << line;
     ++shown;
   }
