@@ -165,7 +165,9 @@ std::string outputNameClash(const IndexOptions& options) {
   std::vector<std::pair<fs::path, std::string>> seen;
   for (const std::string& input : options.inputs) {
     const OutputFiles files = outputFilesFor(input, options);
-    const fs::path json = fs::weakly_canonical(fs::absolute(files.json));
+    std::error_code error;
+    fs::path json = fs::weakly_canonical(fs::absolute(files.json), error);
+    if (error) json = fs::absolute(files.json).lexically_normal();
     for (const auto& [other, otherInput] : seen) {
       if (other == json) {
         return input + " and " + otherInput + " would write the same files (" + files.json.string() +

@@ -58,8 +58,8 @@ std::string asCard(const std::string& line) {
 // control cards there mean the blank line before them is missing, which
 // the reader would only notice at the end of the file.
 void passOver(const std::string& path, const std::string& line, int lineNumber, PeaksAsRead& read) {
-  const std::string upper = lowerCase(line);
-  if (upper.find('=') != std::string::npos || upper.find("end*") != std::string::npos) {
+  const std::string lower = lowerCase(line);
+  if (lower.find('=') != std::string::npos || lower.find("end*") != std::string::npos) {
     throw InputError(path, lineNumber,
                      "control cards among the observed lines: expected a blank line (or a position of 0) "
                      "between the last observed line and the cards");

@@ -8,16 +8,12 @@
 #include <sstream>
 
 #include "input/input_file.h"
+#include "support/text_lines.h"
 
 namespace kavri::input {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing_support::linesOf;
 
 PeakList read(const std::string& text) { return readCardDataSet("test.dat", linesOf(text)); }
 

@@ -1,5 +1,6 @@
 // The control cards as statements: read as the search's reader reads them but whole, merged with options, written.
 #include "input/card_statements.h"
+#include "support/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@
 namespace kavri::input {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing_support::linesOf;
 
 std::string joined(const std::vector<CardStatement>& statements) {
   std::string text;

@@ -7,16 +7,12 @@
 
 #include "input/card_data_set.h"
 #include "input/peak_list_file.h"
+#include "support/text_lines.h"
 
 namespace kavri::input {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing_support::linesOf;
 
 PeakList read(const std::string& text, const ReadOptions& options = {}, const std::string& file = "p.dat") {
   return readPeakListFrom(file, linesOf(text), options);

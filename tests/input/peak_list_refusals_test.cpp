@@ -6,16 +6,12 @@
 
 #include "input/input_file.h"
 #include "input/peak_list_file.h"
+#include "support/text_lines.h"
 
 namespace kavri::input {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing_support::linesOf;
 
 const std::string gsasHeader =
     "#      pos        dsp        esd          int        esd        sig        esd        gam        esd       FWHM\n";
