@@ -12,6 +12,8 @@ struct IndexOptions {
   std::optional<std::string> outputDirectory;  // default: each input's folder
   bool refineZero = true;                      // for angle data
   bool showSearch = false;                     // the search's console lines too
+  bool asBatch = false;                        // the search alone, as `kavri IN LONG COND` runs it
+  int threads = 0;                             // 0: one per core
   bool help = false;
 };
 
