@@ -25,6 +25,8 @@ ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
       o.showSearch = true;
     } else if (a == "--as-batch") {
       o.asBatch = true;
+    } else if (a == "--single-pass") {
+      o.singlePass = true;
     } else if (a == "--threads" || a == "-j") {
       if (auto v = value("--threads")) {
         try {
@@ -77,6 +79,8 @@ std::string indexUsage() {
          "  -j, --threads N  searches run side by side (default: one per core)\n"
          "  --as-batch       the search alone, exactly as `kavri INPUT LONG CONDENSED`\n"
          "                   runs it: the cards' own defaults, no further searches\n"
+         "  --single-pass    only the search on the data as given (with the settings\n"
+         "                   above), no zero corrections or impurity passes\n"
          "  --no-zero        do not refine a zero point of the 2theta scale (it is\n"
          "                   refined by default for angles and d-spacings)\n"
          "  --show-search    show the progress lines of the first search\n"

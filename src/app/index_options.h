@@ -13,6 +13,7 @@ struct IndexOptions {
   bool refineZero = true;                      // for angle data
   bool showSearch = false;                     // the search's console lines too
   bool asBatch = false;                        // the search alone, as `kavri IN LONG COND` runs it
+  bool singlePass = false;                     // no search beyond the one on the data as given
   int threads = 0;                             // 0: one per core
   bool help = false;
 };

@@ -65,7 +65,7 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   report.refineZero = options.refineZero && zeroApplies;
 
   passes::ScheduleSettings settings;
-  settings.furtherPasses = !options.asBatch;
+  settings.furtherPasses = !options.asBatch && !options.singlePass;
   settings.indexDefaults = !options.asBatch;
   settings.switches = switchesFor(options);
   settings.threads = threadsFor(options);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "passes/index_defaults.h"
@@ -24,23 +25,19 @@ class Schedule {
   }
 
   ScheduledSearch run() {
-    PassSpec given;
-    runStage({given});
-    if (!settings_.furtherPasses || isSettled(search_.verdict, zeroRefined())) return std::move(search_);
-    if (canCorrectZero()) {
-      std::vector<PassSpec> stage;
-      for (double correction : zeroCorrectionsToSearch(data_, search_.verdict)) {
-        PassSpec spec;
-        spec.kind = PassKind::zeroCorrection;
-        spec.zeroCorrection = correction;
-        stage.push_back(spec);
-      }
-      runStage(stage);
-      if (isSettled(search_.verdict, zeroRefined())) return std::move(search_);
+    runStage({PassSpec{}});
+    if (!settings_.furtherPasses) return std::move(search_);
+    const std::vector<std::function<std::vector<PassSpec>()>> stages = {
+        [&] { return zeroPasses(estimatedZeroCorrections(data_, search_.verdict)); },
+        [&] { return impurityPasses(true); },
+        [&] { return impurityPasses(false); },
+        [&] { return zeroPasses(zeroGridCorrections(data_, searchedCorrections())); },
+        [&] { return impurityPasses(false); },
+    };
+    for (const auto& plan : stages) {
+      if (isSettled(search_.verdict, zeroRefined(), searchedZeros(), triedLeftOut_)) break;
+      runStage(plan());
     }
-    runStage(impurityPasses(true));
-    if (isSettled(search_.verdict, zeroRefined())) return std::move(search_);
-    runStage(impurityPasses(false));
     return std::move(search_);
   }
 
@@ -56,6 +53,33 @@ class Schedule {
     const verdict::Candidate* best = search_.verdict.best();
     if (best == nullptr || best->fit.status != verdict::LatticeFit::Status::refined || !canCorrectZero()) return 0.0;
     return std::round(best->fit.zero * 1000.0) / 1000.0;
+  }
+
+  std::vector<PassSpec> zeroPasses(const std::vector<double>& corrections) const {
+    std::vector<PassSpec> stage;
+    if (!canCorrectZero()) return stage;
+    for (double correction : corrections) {
+      PassSpec spec;
+      spec.kind = PassKind::zeroCorrection;
+      spec.zeroCorrection = correction;
+      stage.push_back(spec);
+    }
+    return stage;
+  }
+
+  // The zero corrections of every pass so far, the given data's 0 among them.
+  std::vector<double> searchedZeros() const {
+    std::vector<double> zeros;
+    for (const PassRecord& pass : search_.passes) zeros.push_back(pass.spec.zeroCorrection);
+    return zeros;
+  }
+
+  std::vector<double> searchedCorrections() const {
+    std::vector<double> corrections;
+    for (const PassRecord& pass : search_.passes) {
+      if (pass.spec.kind == PassKind::zeroCorrection) corrections.push_back(pass.spec.zeroCorrection);
+    }
+    return corrections;
   }
 
   std::vector<int> unindexedAmongFirst(const verdict::Candidate& c) const {
@@ -151,12 +175,22 @@ class Schedule {
 
 }  // namespace
 
-bool isSettled(const verdict::Verdict& verdict, bool zeroRefined) {
+bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,
+               const std::set<std::vector<int>>& leftOut) {
   const verdict::Candidate* best = verdict.best();
   if (best == nullptr) return false;
   if (std::find(best->flags.begin(), best->flags.end(), "implausible") != best->flags.end()) return false;
-  if (best->merit.unindexedInFirst > 0 || best->merit.M < settledMerit) return false;
-  return !zeroRefined || std::fabs(best->fit.zero) <= settledZero;
+  if (best->merit.M < settledMerit) return false;
+  // Some pass searched the lines corrected by about the best zero.
+  const bool zeroSearched = std::any_of(searchedZeros.begin(), searchedZeros.end(), [&](double zero) {
+    return std::fabs(best->fit.zero - zero) <= settledZero;
+  });
+  if (zeroRefined && !zeroSearched) return false;
+  std::vector<int> unindexed;
+  for (int i = 0; i < best->merit.lines && i < static_cast<int>(best->fit.matches.size()); ++i) {
+    if (!best->fit.matches[i].indexed) unindexed.push_back(i + 1);
+  }
+  return unindexed.empty() || leftOut.count(unindexed) > 0;
 }
 
 ScheduledSearch runScheduledSearch(const input::PeakList& list, const verdict::ObservedData& data,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,24 +35,30 @@ struct ScheduledSearch {
   verdict::Verdict verdict;        // of every solution of every pass
 };
 
-// A verdict is settled when its best candidate is plausible, indexes every
-// one of the first 20 lines, has M(20) of at least settledMerit and, where a
-// zero is refined, a zero within half the finest step of the zero grid: a
-// further pass would search the same data for a cell the best one already
-// explains. No further pass is run then.
+// A verdict is settled when its best candidate is plausible, has M(20) of
+// at least settledMerit, its refined zero (where a zero is refined) lies
+// within settledZero of the correction of some pass already run, and it
+// either indexes every one of the first 20 lines or leaves unindexed only
+// lines that a pass has already left out: a further pass would search the
+// same data, at another zero or without other lines, for a cell the best
+// one already explains. No further pass is run then.
 constexpr double settledMerit = 20.0;
 constexpr double settledZero = 0.0125;
-bool isSettled(const verdict::Verdict& verdict, bool zeroRefined);
+bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,
+               const std::set<std::vector<int>>& leftOut);
 
-// Stages, each run on the pool and judged before the next is planned:
+// Stages, each run on the pool and judged before the next is planned, and
+// none once the verdict is settled:
 // 1. the data as given;
-// 2. zero corrections (zero_corrections.h), when the positions can be
-//    turned into 2θ;
+// 2. the zero corrections estimated so far (zero_corrections.h), when the
+//    positions can be turned into 2θ;
 // 3. impurity passes, at the zero of the best candidate: one more unindexed
 //    test line allowed (NIX+1); each of the first three lines left out; the
 //    lines each of the three leading candidates leaves unindexed among the
 //    first 20 (one to four of them) left out;
-// 4. once more the lines the new leading candidates leave unindexed.
+// 4. the lines the new leading candidates leave unindexed, left out;
+// 5. the rest of the zero grid;
+// 6. the lines the leading candidates leave unindexed once more.
 // The passes and their solutions are merged in the planned order, so the
 // result is the same for any number of threads.
 ScheduledSearch runScheduledSearch(const input::PeakList& list, const verdict::ObservedData& data,

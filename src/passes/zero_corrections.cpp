@@ -59,29 +59,45 @@ std::vector<double> zeroEstimatesFromOrders(const verdict::ObservedData& data) {
   return centres;
 }
 
-std::vector<double> zeroCorrectionsToSearch(const verdict::ObservedData& data, const verdict::Verdict& sofar) {
-  const double step = gridStep(data.wavelength);
+namespace {
+
+// Proposals in order, rounded to 0.001° (a few thousandths more or less
+// search the same data), without those near 0 or near one taken before.
+std::vector<double> distinctCorrections(const std::vector<double>& proposals, std::vector<double> taken,
+                                        double step, std::size_t most) {
+  std::vector<double> corrections;
+  taken.push_back(0.0);
+  for (double p : proposals) {
+    if (corrections.size() == most) break;
+    const double rounded = std::round(p * 1000.0) / 1000.0;
+    if (std::fabs(rounded) > zeroSearchRange + step / 2.0 || nearAny(rounded, taken, step / 2.0)) continue;
+    corrections.push_back(rounded);
+    taken.push_back(rounded);
+  }
+  return corrections;
+}
+
+}  // namespace
+
+std::vector<double> estimatedZeroCorrections(const verdict::ObservedData& data, const verdict::Verdict& sofar) {
   std::vector<double> proposals;
   for (std::size_t i = 0; i < sofar.candidates.size() && static_cast<int>(i) < leadingCandidates; ++i) {
     const verdict::LatticeFit& fit = sofar.candidates[i].fit;
     if (fit.status == verdict::LatticeFit::Status::refined) proposals.push_back(fit.zero);
   }
   for (double estimate : zeroEstimatesFromOrders(data)) proposals.push_back(estimate);
+  return distinctCorrections(proposals, {}, gridStep(data.wavelength), mostEstimatedCorrections);
+}
+
+std::vector<double> zeroGridCorrections(const verdict::ObservedData& data, const std::vector<double>& searched) {
+  const double step = gridStep(data.wavelength);
+  std::vector<double> proposals;
   const int gridPoints = static_cast<int>(std::round(zeroSearchRange / step));
   for (int k = 1; k <= gridPoints; ++k) {
     proposals.push_back(k * step);
     proposals.push_back(-k * step);
   }
-  std::vector<double> corrections;
-  const std::vector<double> given = {0.0};
-  for (double p : proposals) {
-    // A correction of a few thousandths searches the same data again.
-    const double rounded = std::round(p * 1000.0) / 1000.0;
-    if (std::fabs(rounded) > zeroSearchRange + step / 2.0) continue;
-    if (nearAny(rounded, given, step / 2.0) || nearAny(rounded, corrections, step / 2.0)) continue;
-    corrections.push_back(rounded);
-  }
-  return corrections;
+  return distinctCorrections(proposals, searched, step, proposals.size());
 }
 
 }  // namespace kavri::passes

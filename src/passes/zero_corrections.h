@@ -19,11 +19,16 @@ constexpr double zeroSearchRange = 0.25;
 // are kept, the most supported first.
 std::vector<double> zeroEstimatesFromOrders(const verdict::ObservedData& data);
 
-// The corrections to search, in order: the refined zeros of the leading
-// candidates so far, the estimates from orders, then a grid over
-// ±zeroSearchRange with steps of 0.05° (0.025° below 1.2 Å, where the
-// tolerances in 2θ are tighter); none within half a step of another or of 0
-// (the given data).
-std::vector<double> zeroCorrectionsToSearch(const verdict::ObservedData& data, const verdict::Verdict& sofar);
+// The corrections worth a pass first: the refined zeros of the leading
+// candidates so far, then the estimates from orders (at most
+// mostEstimatedCorrections), none within half a grid step of another or of
+// 0 (the given data).
+constexpr int mostEstimatedCorrections = 5;
+std::vector<double> estimatedZeroCorrections(const verdict::ObservedData& data, const verdict::Verdict& sofar);
+
+// The rest of a grid over ±zeroSearchRange with steps of 0.05° (0.025°
+// below 1.2 Å, where the tolerances in 2θ are tighter): the points not
+// within half a step of a correction already searched or of 0.
+std::vector<double> zeroGridCorrections(const verdict::ObservedData& data, const std::vector<double>& searched);
 
 }  // namespace kavri::passes
