@@ -135,26 +135,75 @@ TEST(IndexCommand, EveryExampleGivesItsTrueCellFirst) {
   }
 }
 
-TEST(IndexCommand, RunsEndToEndOnMeasuredLookingData) {
+TEST(IndexCommand, TheTrueLatticeRanksFirstOnMeasuredLookingData) {
   const auto schema = testing::JsonSchemaCheck::fromFile(KAVRI_DOCS "/index-result.schema.json");
-  for (const TrueCell& truth : trueCellsOf("patterns-robust")) {
+  const std::vector<TrueCell> truths = trueCellsOf("patterns-robust");
+  ASSERT_EQ(truths.size(), 15u);
+  for (const TrueCell& truth : truths) {
     SCOPED_TRACE(truth.name);
     const IndexRun run = runIndex(dataPath("patterns-robust/" + truth.name + ".dat"));
     EXPECT_EQ(run.exitStatus, 0) << run.console;
     ASSERT_TRUE(run.result.is_object()) << run.console;
     EXPECT_TRUE(schema.errorsOf(run.result).empty());
+    ASSERT_FALSE(run.result["candidates"].empty());
+    EXPECT_TRUE(isTrueLattice(run.result["candidates"][0], truth)) << run.result["candidates"][0]["cell"].dump();
     removeRun(run);
   }
 }
 
-TEST(IndexCommand, WritesTheSameSearchFilesAsTheBatchMode) {
+TEST(IndexCommand, AsBatchWritesTheSameSearchFilesAsTheBatchMode) {
   for (const char* name : {"p05", "p13"}) {
     SCOPED_TRACE(name);
     const std::string data = dataPath(std::string("patterns/") + name + ".dat");
-    const IndexRun run = runIndex(data);
+    const IndexRun run = runIndex(data, "--out out --as-batch");
+    EXPECT_EQ(run.result["search"]["passes"], 1);
     const ProgramRun batch = runProgram(data, true);
     EXPECT_EQ(readFile(run.directory + "/out/" + name + ".long"), batch.longOutput);
     EXPECT_EQ(readFile(run.directory + "/out/" + name + ".short"), batch.condensed);
+    removeRun(run);
+  }
+}
+
+// The faults of lab data that kavri index mends: the batch mode never
+// announces the fixture's cell, kavri index ranks it first, found by the
+// pass that should find it (the pseudo-tetragonal cell by the search on the
+// data as given, with the relative symmetry test).
+TEST(IndexCommand, FindsWhatTheBatchModeMissesOnFaultyData) {
+  struct Case {
+    const char* file;
+    const char* lattice;
+    verdict::UnitCell cell;
+    const char* pass;  // found_by.pass of the best candidate
+    double zero;       // its refined zero
+  };
+  const Case cases[] = {
+      {"shifted-cubic", "cP", {4.15692, 4.15692, 4.15692, 90, 90, 90}, "zero correction", 0.12},
+      {"foreign-first-line", "mC", {12.214, 3.0371, 5.7981, 90, 103.83, 90}, "lines left out", 0.0},
+      {"pseudo-tetragonal", "oP", {10.00, 10.05, 6.30, 90, 90, 90}, "search", 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string data = dataPath(std::string("lab/") + c.file + ".dat");
+    const ProgramRun batch = runProgram(data, true);
+    for (const ReportedCell& s : acceptedSolutions(batch.condensed)) {
+      EXPECT_FALSE(sameEdges(s, {static_cast<float>(c.cell.a), static_cast<float>(c.cell.b),
+                                 static_cast<float>(c.cell.c), static_cast<float>(c.cell.alpha),
+                                 static_cast<float>(c.cell.beta), static_cast<float>(c.cell.gamma)},
+                             0.01f));
+    }
+    const IndexRun run = runIndex(data);
+    EXPECT_EQ(run.exitStatus, 0) << run.console;
+    ASSERT_TRUE(run.result.is_object() && !run.result["candidates"].empty()) << run.console;
+    const nlohmann::json& best = run.result["candidates"][0];
+    EXPECT_EQ(best["lattice"], c.lattice);
+    TrueCell truth;
+    const verdict::UnitCell reduced = verdict::reducedPrimitiveCell(c.cell, centringOf(c.lattice[1] == 'C' ? "C" : "P"));
+    truth.reducedPrimitive = {static_cast<float>(reduced.a), static_cast<float>(reduced.b), static_cast<float>(reduced.c),
+                              static_cast<float>(reduced.alpha), static_cast<float>(reduced.beta),
+                              static_cast<float>(reduced.gamma)};
+    EXPECT_TRUE(isTrueLattice(best, truth)) << best["cell"].dump();
+    EXPECT_EQ(best["found_by"]["pass"], c.pass) << best["found_by"].dump();
+    EXPECT_NEAR(best["zero_shift"].get<double>(), c.zero, 0.01);
     removeRun(run);
   }
 }
