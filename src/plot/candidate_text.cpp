@@ -66,11 +66,13 @@ std::string zeroText(const verdict::Candidate& candidate, bool refineZero) {
 }
 
 std::string unindexedText(const verdict::Candidate& candidate) {
+  constexpr int listed = 10;  // more numbers would not be read
   std::string numbers;
   int count = 0;
   for (std::size_t i = 0; i < candidate.fit.matches.size(); ++i) {
     if (candidate.fit.matches[i].indexed) continue;
-    numbers += (count++ == 0 ? "" : ", ") + std::to_string(i + 1);
+    if (count < listed) numbers += (count == 0 ? "" : ", ") + std::to_string(i + 1);
+    if (++count == listed + 1) numbers += ", …";
   }
   if (count == 0) return "none";
   return std::to_string(count) + " of " + std::to_string(candidate.fit.matches.size()) +

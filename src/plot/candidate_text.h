@@ -32,7 +32,7 @@ std::string meritText(const verdict::Candidate& candidate);
 // "zero = −0.001(2)° 2θ" when the zero point was refined, else empty.
 std::string zeroText(const verdict::Candidate& candidate, bool refineZero);
 
-// "none" or "2 of 25: lines 5, 17"
+// "none" or "2 of 25: lines 5, 17" (the first ten numbers)
 std::string unindexedText(const verdict::Candidate& candidate);
 
 // "1 1 0", "-1 0 2", and "10,2,0" when an index has two digits; empty for an unindexed line.

@@ -31,7 +31,8 @@ inline constexpr double minimumStickHeight = 3.0;  // the weakest line stays vis
 enum class Ink { frame, grid, strip, box, zero, residual };
 enum class TextRole { title, about, legend, captionHead, caption, number, axisTitle, hkl, unindexedLabel };
 
-// Presentation attributes rather than a style sheet: an SVG inside an HTML
+// Presentation attributes rather than a style sheet (the font size comes
+// first in a text style): an SVG inside an HTML
 // page then neither takes nor gives styles, and every renderer reads them.
 Attributes strokeOf(const LineStyle& style);
 Attributes markerOf(double x, double y);

@@ -31,6 +31,16 @@ void text(MarkupWriter& w, double x, double y, std::string_view content, const A
   w.markup("\n");
 }
 
+// A line of text of the given role that must not run past the width: a
+// smaller type when the estimate says it would (a long title, many unindexed lines).
+void textWithin(MarkupWriter& w, double x, double y, double width, std::string_view content, TextRole role) {
+  Attributes style = textStyleOf(role);
+  const double size = std::stod(style.front().second);
+  const double estimate = textWidth(content, size) * (role == TextRole::title ? 1.1 : 1.0);
+  if (estimate > width) style.front().second = number(std::max(8.0, size * width / estimate));
+  text(w, x, y, content, style);
+}
+
 // A vertical line from y1 to y2 at x, added to path data.
 void appendVertical(std::string& path, double x, double y1, double y2) {
   path += 'M';
@@ -71,7 +81,8 @@ std::string residualText(double residual, const PositionAxis& axis) {
 
 void drawHeader(MarkupWriter& w, const IndexReport& report, const PlotLayout& layout) {
   const double x = layout.x.start;
-  text(w, x, 24, report.title.empty() ? "(no title)" : report.title, textStyleOf(TextRole::title));
+  const double width = layout.x.end - layout.x.start;
+  textWithin(w, x, 24, width, report.title.empty() ? "(no title)" : report.title, TextRole::title);
   const std::string file = std::filesystem::path(report.inputFile).filename().string();
   std::string about = file + " · " + std::to_string(report.data.lines.size()) + " lines · λ = " +
                       output::fixed(report.data.wavelength, 5) + " Å · ";
@@ -83,7 +94,7 @@ void drawHeader(MarkupWriter& w, const IndexReport& report, const PlotLayout& la
     if (count > static_cast<std::size_t>(candidatesShown)) about += " (" + std::to_string(candidatesShown) + " shown)";
   }
   if (report.searchEnd != "completed") about += " · search " + report.searchEnd;
-  text(w, x, 44, about, textStyleOf(TextRole::about));
+  textWithin(w, x, 44, width, about, TextRole::about);
 }
 
 // A legend entry: its sample drawn at x, its words after it; returns the x after the entry.
@@ -132,7 +143,7 @@ void drawCaption(MarkupWriter& w, const IndexReport& report, const Panel& panel,
   if (!zero.empty()) figures += " · " + zero;
   figures += " · unindexed: " + unindexedText(*c);
   if (!c->flags.empty()) figures += " · " + output::flagsText(*c);
-  text(w, x, y + 18, figures, textStyleOf(TextRole::caption));
+  textWithin(w, x, y + 18, panel.sticks.width, figures, TextRole::caption);
 }
 
 void drawGrid(MarkupWriter& w, const PlotLayout& layout, const Panel& panel, const std::vector<double>& ticks) {
@@ -233,7 +244,7 @@ void drawResiduals(MarkupWriter& w, const PlotLayout& layout, const Panel& panel
   for (const Stick& s : sticks) {
     if (s.indexed && std::isfinite(s.residual)) largest = std::max(largest, std::fabs(s.residual));
   }
-  const double range = roundUp(std::max(largest, d ? 0.0005 : 0.005));
+  const double range = roundUp(std::max(1.15 * largest, d ? 0.0005 : 0.005));  // room above the largest
   const LinearScale y{-range, range, box.bottom() - 4, box.y + 4};
   w.empty("rect", with({{"x", number(box.x)}, {"y", number(box.y)}, {"width", number(box.width)},
                    {"height", number(box.height)}}, inkOf(Ink::box)));
