@@ -51,7 +51,7 @@ Attributes textStyleOf(TextRole role) {
 double textWidth(std::string_view text, double fontSize) {
   int characters = 0;
   for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return 0.6 * fontSize * characters;
+  return 0.55 * fontSize * characters;
 }
 
 }  // namespace kavri::plot

@@ -39,8 +39,8 @@ Attributes markerOf(double x, double y);
 Attributes inkOf(Ink ink);
 Attributes textStyleOf(TextRole role);
 
-// A width estimate for laying out a line of text (DejaVu Sans averages
-// about 0.6 of the font size per character).
+// A width estimate for laying out a line of text: DejaVu Sans averages
+// about 0.55 of the font size per character in these captions (bold about 0.62).
 double textWidth(std::string_view text, double fontSize);
 
 }  // namespace kavri::plot

@@ -36,7 +36,7 @@ void text(MarkupWriter& w, double x, double y, std::string_view content, const A
 void textWithin(MarkupWriter& w, double x, double y, double width, std::string_view content, TextRole role) {
   Attributes style = textStyleOf(role);
   const double size = std::stod(style.front().second);
-  const double estimate = textWidth(content, size) * (role == TextRole::title ? 1.1 : 1.0);
+  const double estimate = textWidth(content, size) * (role == TextRole::title ? 1.13 : 1.0);
   if (estimate > width) style.front().second = number(std::max(8.0, size * width / estimate));
   text(w, x, y, content, style);
 }
