@@ -27,8 +27,10 @@ std::string cardValue(double value) {
   return text;
 }
 
+// With its sign, in ASCII so that a table copied into a spreadsheet stays numbers.
 std::string signedFixed(double value, int decimals) {
-  return (value < 0 ? "−" : "+") + output::fixed(std::fabs(value), decimals);
+  const std::string text = output::fixed(value, decimals);
+  return text[0] == '-' ? text : "+" + text;
 }
 
 void writeHeader(MarkupWriter& w, const IndexReport& report) {

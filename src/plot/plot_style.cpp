@@ -31,21 +31,39 @@ Attributes inkOf(Ink ink) {
   }
 }
 
-Attributes textStyleOf(TextRole role) {
+double fontSizeOf(TextRole role) {
   switch (role) {
     case TextRole::title:
-      return {{"font-size", "17"}, {"font-weight", "bold"}, {"fill", "#000000"}};
+      return 17.0;
     case TextRole::captionHead:
-      return {{"font-size", "13.5"}, {"font-weight", "bold"}, {"fill", "#000000"}};
+      return 13.5;
     case TextRole::number:
-      return {{"font-size", "11.5"}, {"fill", "#222222"}};
+      return 11.5;
     case TextRole::hkl:
-      return {{"font-size", number(labelFontSize)}, {"fill", "#000000"}};
     case TextRole::unindexedLabel:
-      return {{"font-size", number(labelFontSize)}, {"fill", unindexedStyle.colour}, {"font-style", "italic"}};
+      return labelFontSize;
     default:  // about, legend, caption, axis title
-      return {{"font-size", number(legendFontSize)}, {"fill", "#222222"}};
+      return legendFontSize;
   }
+}
+
+Attributes textStyleOf(TextRole role) {
+  Attributes style{{"font-size", number(fontSizeOf(role))}};
+  switch (role) {
+    case TextRole::title:
+    case TextRole::captionHead:
+      style.insert(style.end(), {{"font-weight", "bold"}, {"fill", "#000000"}});
+      break;
+    case TextRole::hkl:
+      style.emplace_back("fill", "#000000");
+      break;
+    case TextRole::unindexedLabel:
+      style.insert(style.end(), {{"fill", unindexedStyle.colour}, {"font-style", "italic"}});
+      break;
+    default:
+      style.emplace_back("fill", "#222222");
+  }
+  return style;
 }
 
 double textWidth(std::string_view text, double fontSize) {

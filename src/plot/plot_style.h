@@ -31,13 +31,13 @@ inline constexpr double minimumStickHeight = 3.0;  // the weakest line stays vis
 enum class Ink { frame, grid, strip, box, zero, residual };
 enum class TextRole { title, about, legend, captionHead, caption, number, axisTitle, hkl, unindexedLabel };
 
-// Presentation attributes rather than a style sheet (the font size comes
-// first in a text style): an SVG inside an HTML
+// Presentation attributes rather than a style sheet: an SVG inside an HTML
 // page then neither takes nor gives styles, and every renderer reads them.
 Attributes strokeOf(const LineStyle& style);
 Attributes markerOf(double x, double y);
 Attributes inkOf(Ink ink);
-Attributes textStyleOf(TextRole role);
+Attributes textStyleOf(TextRole role);  // the font size first, then the rest
+double fontSizeOf(TextRole role);
 
 // A width estimate for laying out a line of text: DejaVu Sans averages
 // about 0.55 of the font size per character in these captions (bold about 0.62).

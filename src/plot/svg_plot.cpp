@@ -35,8 +35,8 @@ void text(MarkupWriter& w, double x, double y, std::string_view content, const A
 // smaller type when the estimate says it would (a long title, many unindexed lines).
 void textWithin(MarkupWriter& w, double x, double y, double width, std::string_view content, TextRole role) {
   Attributes style = textStyleOf(role);
-  const double size = std::stod(style.front().second);
-  const double estimate = textWidth(content, size) * (role == TextRole::title ? 1.13 : 1.0);
+  const double size = fontSizeOf(role);
+  const double estimate = textWidth(content, size) * (role == TextRole::title ? 1.13 : 1.0);  // bold is wider
   if (estimate > width) style.front().second = number(std::max(8.0, size * width / estimate));
   text(w, x, y, content, style);
 }
