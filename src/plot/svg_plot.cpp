@@ -231,8 +231,15 @@ void drawCalculated(MarkupWriter& w, const PlotLayout& layout, const Panel& pane
   const Box& strip = panel.calculated;
   w.empty("rect", with({{"x", number(strip.x)}, {"y", number(strip.y)}, {"width", number(strip.width)},
                    {"height", number(strip.height)}}, inkOf(Ink::strip)));
+  // A large cell predicts thousands of lines: one mark per half pixel is all that shows.
   std::string path;
-  for (const double position : lines) appendVertical(path, layout.x(position), strip.y + 3, strip.bottom() - 3);
+  double last = -1.0;
+  for (const double position : lines) {
+    const double x = std::round(2.0 * layout.x(position)) / 2.0;
+    if (x == last) continue;
+    appendVertical(path, x, strip.y + 3, strip.bottom() - 3);
+    last = x;
+  }
   if (!path.empty()) w.empty("path", with({{"d", path}, {"fill", "none"}}, strokeOf(calculatedStyle)));
 }
 
