@@ -89,6 +89,8 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   report.longOutput = files.longOutput.string();
   report.condensed = files.condensed.string();
   report.json = files.json.string();
+  report.svg = files.svg.string();
+  report.html = files.html.string();
   report.verdict = std::move(search.verdict);
   return report;
 }

@@ -102,7 +102,11 @@ std::string jsonResultOf(const IndexReport& report) {
                  {"passes", report.searchPasses},
                  {"readings", report.readings},
                  {"announced", report.announced}};
-  j["files"] = {{"long", report.longOutput}, {"condensed", report.condensed}, {"json", report.json}};
+  j["files"] = {{"long", report.longOutput},
+                {"condensed", report.condensed},
+                {"json", report.json},
+                {"svg", report.svg},
+                {"html", report.html}};
   ordered_json candidates = ordered_json::array();
   for (const Candidate& c : report.verdict.candidates) candidates.push_back(candidateJson(report, c));
   j["candidates"] = candidates;
