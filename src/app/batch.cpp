@@ -18,6 +18,7 @@
 #include "input/input_file.h"
 #include "output/summary_files.h"
 #include "output/value_format.h"
+#include "plot/summary_html.h"
 #include "run/keyboard_poll.h"
 
 namespace kavri::app {
@@ -138,12 +139,33 @@ bool writeText(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-// summary.csv and summary.jsonl; summary.html (writeSummaryHtml) belongs here too.
 bool writeSummaryFiles(const std::vector<output::FileSummary>& rows, const fs::path& directory) {
-  bool written = writeText(directory / "summary.csv", output::summaryCsvOf(rows));
-  written = writeText(directory / "summary.jsonl", output::summaryJsonLinesOf(rows)) && written;
-  if (!written) std::cerr << "kavri index: " << directory.string() << ": the summary files cannot be written\n";
+  bool written = true;
+  for (const auto& [name, text] : {std::pair{"summary.csv", output::summaryCsvOf(rows)},
+                                   std::pair{"summary.jsonl", output::summaryJsonLinesOf(rows)}}) {
+    if (writeText(directory / name, text)) continue;
+    std::cerr << "kavri index: " << (directory / name).string() << ": cannot be written\n";
+    written = false;
+  }
+  try {
+    plot::writeSummaryHtml(rows, directory / "summary.html");
+  } catch (const input::InputError& error) {
+    std::cerr << "kavri index: " << error.what() << "\n";
+    written = false;
+  }
   return written;
+}
+
+// Each file's searches share the cores with the other files' (--threads
+// unless given), and no file draws its own pass counter under the bar.
+IndexOptions perFileOptions(const IndexOptions& options) {
+  IndexOptions perFile = options;
+  perFile.passProgress = false;
+  if (perFile.threads == 0) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    perFile.threads = std::max(1, cores / std::min(options.jobs, static_cast<int>(options.inputs.size())));
+  }
+  return perFile;
 }
 
 std::string countsLine(const std::vector<output::FileSummary>& rows) {
@@ -192,10 +214,11 @@ bool runBatch(const IndexOptions& options) {
   const fs::path directory = summaryDirectory(options);
   std::error_code error;
   fs::create_directories(directory, error);
-  const std::vector<output::FileSummary> rows = Batch(options).run();
+  const IndexOptions perFile = perFileOptions(options);
+  const std::vector<output::FileSummary> rows = Batch(perFile).run();
   const bool written = writeSummaryFiles(rows, directory);
-  std::cout << "\n" << countsLine(rows) << "; summary in " << (directory / "summary.csv").string() << " and "
-            << (directory / "summary.jsonl").string() << "\n";
+  std::cout << "\n" << countsLine(rows) << "; summary in " << (directory / "summary.csv").string() << ", "
+            << (directory / "summary.jsonl").string() << " and " << (directory / "summary.html").string() << "\n";
   return written && std::all_of(rows.begin(), rows.end(), completed);
 }
 

@@ -34,7 +34,7 @@ std::string upperCaseWithoutBlanks(const std::string& text) {
 // --vol, --cem, --merit and --nix: one card each.
 std::string addSetting(IndexOptions& o, const std::string& option, const char* keyword, const std::string& value,
                        bool whole) {
-  input::CardStatement statement{keyword, upperCaseWithoutBlanks(value), 0};
+  input::CardStatement statement{keyword, upperCaseWithoutBlanks(value)};
   if (whole && !wholeNumber(value, -1000000, 1000000)) return option + " takes a whole number, not '" + value + "'";
   if (!whole && !input::numberInField(value)) return option + " takes a number, not '" + value + "'";
   if (const std::optional<std::string> fault = input::statementFault(statement)) return option + ": " + *fault;
@@ -44,11 +44,11 @@ std::string addSetting(IndexOptions& o, const std::string& option, const char* k
 
 std::string addCards(IndexOptions& o, const std::string& text) {
   std::string error;
-  const std::vector<input::CardStatement> statements = input::cardStatementsOf(text, error);
+  const std::vector<input::CardStatement> statements = input::optionCardStatements(text, error);
   if (!error.empty()) return "--cards: " + error;
   for (const input::CardStatement& s : statements) {
-    if (s.keyword == "CHOICE") return "--cards: give the unit with --unit, not CHOICE";
-    if (s.keyword == "WAVE") return "--cards: give the wavelength with --wave, not WAVE";
+    if (s.key == "CHOICE") return "--cards: give the unit with --unit, not CHOICE";
+    if (s.key == "WAVE") return "--cards: give the wavelength with --wave, not WAVE";
   }
   o.reading.cards.insert(o.reading.cards.end(), statements.begin(), statements.end());
   return {};
@@ -91,6 +91,12 @@ const std::map<std::string, ValueOption>& valueOptions() {
          o.jobs = n.value_or(1);
          return n ? std::string() : "--jobs takes a number of files at a time, 1 to 256, not '" + v + "'";
        }},
+      {"--threads",
+       [](IndexOptions& o, const std::string& v) {
+         const std::optional<int> n = wholeNumber(v, 1, mostJobs);
+         o.threads = n.value_or(0);
+         return n ? std::string() : "--threads takes a whole number of 1 or more, not '" + v + "'";
+       }},
       {"--vol", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--vol", "VOL", v, false); }},
       {"--cem", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--cem", "CEM", v, false); }},
       {"--merit", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--merit", "MERIT", v, true); }},
@@ -102,7 +108,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
 
 std::string longName(const std::string& argument) {
   if (argument == "-o") return "--out";
-  if (argument == "-j") return "--jobs";
+  if (argument == "-j") return "--threads";
   return argument;
 }
 
@@ -130,6 +136,10 @@ ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
       o.refineZero = false;
     } else if (name == "--show-search") {
       o.showSearch = true;
+    } else if (name == "--as-batch") {
+      o.asBatch = true;
+    } else if (name == "--single-pass") {
+      o.singlePass = true;
     } else if (name.size() > 1 && name[0] == '-') {
       parsed.error = "unknown option " + arguments[i];
     } else {
@@ -150,10 +160,27 @@ std::string indexUsage() {
          "header row of column names and # comments are allowed), a CSV table with a\n"
          "header row, a GSAS-II peak list (Export Peak List, or a .pkslst file), or a\n"
          "data set in the card format (title, observed lines, cards ending with END*).\n"
-         "Writes DIR/NAME.long and DIR/NAME.short (the search's long and condensed\n"
-         "output) and DIR/NAME.json (the ranked candidates), NAME being FILE's name\n"
-         "without its extension; with several files also DIR/summary.csv and\n"
-         "DIR/summary.jsonl, one row per file.\n"
+         "Writes DIR/NAME.long and DIR/NAME.short (the long and condensed output of\n"
+         "the search on the data as given), DIR/NAME.json (the ranked candidates),\n"
+         "DIR/NAME.svg (the observed against the calculated lines of the best\n"
+         "candidates) and DIR/NAME.html (a page with all of it), NAME being FILE's\n"
+         "name without its extension; with several files also DIR/summary.csv,\n"
+         "DIR/summary.jsonl and DIR/summary.html, one row per file.\n"
+         "\n"
+         "Unless the verdict is settled by then, further searches follow: on the\n"
+         "lines corrected by trial zero shifts (up to +-0.25 deg 2theta), with one\n"
+         "unindexed test line more allowed (NIX+1), and with suspected impurity lines\n"
+         "left out; every solution of every search is ranked together.\n"
+         "\n"
+         "Settings for measured data, where the cards do not set them:\n"
+         "  D1, D2, SSQTL    the card defaults 0.0002, 0.0004, 0.05 scaled by\n"
+         "                   (WAVE / 1.5406)^2 (sin2theta tolerances scale with\n"
+         "                   lambda^2)\n"
+         "  THS=5            tetragonal and hexagonal base lines up to h+k+l = 5\n"
+         "  MK3=3 MK4=3 MS3=4 MS4=5   wider monoclinic base lines\n"
+         "and in the search: relative symmetry, duplicate and monoclinic cross-term\n"
+         "tests, a candidate spoiled by a symmetry restart judged again, and the\n"
+         "tetragonal and hexagonal tests kept when the data set is read again.\n"
          "\n"
          "Reading:\n"
          "  --unit U         unit of the positions: 2theta, theta, d, q (2pi/d, 1/A),\n"
@@ -176,10 +203,16 @@ std::string indexUsage() {
          "Output and runs:\n"
          "  -o, --out DIR    folder for the output files (default: each FILE's folder;\n"
          "                   created if missing)\n"
-         "  -j, --jobs N     index N files at a time (default 1)\n"
+         "  --jobs N         index N files at a time (default 1)\n"
+         "  -j, --threads N  searches run side by side for each file (default: one per\n"
+         "                   core, shared among the --jobs files)\n"
+         "  --as-batch       the search alone, exactly as `kavri INPUT LONG CONDENSED`\n"
+         "                   runs it: the cards' own defaults, no further searches\n"
+         "  --single-pass    only the search on the data as given (with the settings\n"
+         "                   above), no zero corrections or impurity passes\n"
          "  --no-zero        do not refine a zero point of the 2theta scale (it is\n"
-         "                   refined by default when the positions are angles)\n"
-         "  --show-search    show the search's progress lines (one FILE only)\n"
+         "                   refined by default for angles and d-spacings)\n"
+         "  --show-search    show the progress lines of the first search (one FILE)\n"
          "  -h, --help       this text\n"
          "\n"
          "Exit status: 0 when every run completed (with or without a candidate), 1 when\n"

@@ -15,7 +15,11 @@ struct IndexOptions {
   input::ReadOptions reading;                  // unit, wavelength, zero, block, search settings
   bool refineZero = true;                      // for angle data
   bool showSearch = false;                     // the search's console lines too
+  bool asBatch = false;                        // the search alone, as `kavri IN LONG COND` runs it
+  bool singlePass = false;                     // no search beyond the one on the data as given
+  int threads = 0;                             // search passes side by side per file; 0: one per core
   int jobs = 1;                                // files indexed at the same time
+  bool passProgress = true;                    // "search passes 3 of 14" on a terminal (off in a batch)
   bool help = false;
 };
 

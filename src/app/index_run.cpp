@@ -1,27 +1,18 @@
-// One input through `kavri index`: the search on its peak list, then the verdict, as a finished report.
+// One input through `kavri index`: the search passes on its peak list, then the verdict, as a finished report.
 #include "app/index_run.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <iostream>
+#include <thread>
 
 #include "input/input_file.h"
-#include "passes/search_pass.h"
+#include "passes/search_schedule.h"
 #include "verdict/verdict.h"
 
 namespace kavri::app {
 namespace {
-
-std::vector<verdict::FoundSolution> foundSolutions(const passes::SearchPassResult& search) {
-  std::vector<verdict::FoundSolution> found;
-  for (const AnnouncedSolution& s : search.solutions) {
-    verdict::CandidateOrigin origin;
-    origin.pass = "search";
-    origin.reading = s.reading;
-    origin.searchSystem = s.crystalSystem;
-    origin.searchMerit = s.mTest;
-    found.push_back({s, origin});
-  }
-  return found;
-}
 
 const char* searchEndOf(passes::SearchPassResult::End end) {
   switch (end) {
@@ -34,17 +25,35 @@ const char* searchEndOf(passes::SearchPassResult::End end) {
   }
 }
 
+// The search switches of `kavri index`; --as-batch runs the search as specified.
+SearchSwitches switchesFor(const IndexOptions& options) {
+  SearchSwitches switches;
+  if (options.asBatch) return switches;
+  switches.relativeSymmetryTests = 1;
+  switches.relativeDuplicateTest = 1;
+  switches.relativeCrossTermTest = 1;
+  switches.reevaluateSpoiledCandidates = 1;
+  switches.keepUniaxialTestsOnReread = 1;
+  return switches;
+}
+
+int threadsFor(const IndexOptions& options) {
+  if (options.threads > 0) return options.threads;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+// "search passes 3 of 14" on a terminal, rewritten in place.
+void showProgress(int done, int planned) {
+  std::fprintf(stderr, "\r  search passes %d of %d", done, planned);
+  if (done == planned) std::fprintf(stderr, "\r%40s\r", "");
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 output::IndexReport indexPeakList(const input::PeakList& list, const IndexOptions& options,
                                   const OutputFiles& files) {
-  const passes::SearchPassResult search = passes::runSearchPass(
-      list.dataSetText, {files.longOutput.string(), files.condensed.string()},
-      options.showSearch ? &std::cout : nullptr);
-  if (!search.filesOpened) {
-    throw input::InputError(files.longOutput.string(), 0, "the output files cannot be written");
-  }
-
   output::IndexReport report;
   report.version = KAVRI_VERSION;
   report.inputFile = list.sourceFile;
@@ -53,16 +62,38 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   report.title = list.title;
   report.data = verdict::observedDataOf(list);
   report.settings = list.settings;
-  report.refineZero = options.refineZero && report.data.angleData();
-  report.searchEnd = searchEndOf(search.end);
-  report.readings = search.readings;
-  report.announced = static_cast<int>(search.solutions.size());
+  // d-spacings are taken as coming from a 2θ scan at WAVE, and share its zero error.
+  const bool zeroApplies = report.data.angleData() || report.data.unit == input::PositionUnit::dSpacing;
+  report.refineZero = options.refineZero && zeroApplies;
+
+  passes::ScheduleSettings settings;
+  settings.furtherPasses = !options.asBatch && !options.singlePass;
+  settings.indexDefaults = !options.asBatch;
+  settings.switches = switchesFor(options);
+  settings.threads = threadsFor(options);
+  settings.verdict.refineZero = report.refineZero;
+  settings.givenPassFiles = {files.longOutput.string(), files.condensed.string()};
+  settings.givenPassConsole = options.showSearch ? &std::cout : nullptr;
+  if (isatty(STDERR_FILENO) == 1 && !options.showSearch && options.passProgress) settings.progress = showProgress;
+  passes::ScheduledSearch search = passes::runScheduledSearch(list, report.data, settings);
+
+  const passes::SearchPassResult& given = search.passes.front().result;
+  if (!given.filesOpened) {
+    throw input::InputError(files.longOutput.string(), 0, "the output files cannot be written");
+  }
+  report.searchEnd = searchEndOf(given.end);
+  for (const passes::PassRecord& pass : search.passes) {
+    if (pass.result.end == passes::SearchPassResult::End::interrupted) report.searchEnd = "interrupted";
+    report.readings += pass.result.readings;
+    report.announced += static_cast<int>(pass.result.solutions.size());
+  }
+  report.searchPasses = static_cast<int>(search.passes.size());
   report.longOutput = files.longOutput.string();
   report.condensed = files.condensed.string();
   report.json = files.json.string();
-  verdict::VerdictSettings settings;
-  settings.refineZero = report.refineZero;
-  report.verdict = verdict::verdictOf(report.data, foundSolutions(search), settings);
+  report.svg = files.svg.string();
+  report.html = files.html.string();
+  report.verdict = std::move(search.verdict);
   return report;
 }
 

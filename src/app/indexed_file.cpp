@@ -54,6 +54,7 @@ output::FileSummary summaryOf(const IndexedFile& indexed) {
     row.message = "the search ended early (" + report.searchEnd + "): see " + report.longOutput;
   }
   row.json = report.json;
+  row.html = report.html;
   return row;
 }
 

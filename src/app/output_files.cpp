@@ -5,6 +5,8 @@
 
 #include "input/input_file.h"
 #include "output/json_result.h"
+#include "plot/html_report.h"
+#include "plot/svg_plot.h"
 
 namespace kavri::app {
 namespace {
@@ -29,6 +31,8 @@ OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options
   files.longOutput = files.directory / (files.name + ".long");
   files.condensed = files.directory / (files.name + ".short");
   files.json = files.directory / (files.name + ".json");
+  files.svg = files.directory / (files.name + ".svg");
+  files.html = files.directory / (files.name + ".html");
   return files;
 }
 
@@ -38,7 +42,7 @@ void prepareOutput(const std::string& input, const OutputFiles& files) {
   if (error || !fs::is_directory(files.directory)) {
     throw input::InputError(files.directory.string(), 0, "cannot create the output folder");
   }
-  for (const fs::path& out : {files.longOutput, files.condensed, files.json}) {
+  for (const fs::path& out : {files.longOutput, files.condensed, files.json, files.svg, files.html}) {
     if (fs::exists(out, error) && fs::equivalent(out, input, error)) {
       throw input::InputError(out.string(), 0, "an output file would overwrite the input file");
     }
@@ -47,6 +51,8 @@ void prepareOutput(const std::string& input, const OutputFiles& files) {
 
 void writeResultFiles(const output::IndexReport& report, const OutputFiles& files) {
   writeText(files.json, output::jsonResultOf(report));
+  writeText(files.svg, plot::svgDocumentOf(report));
+  writeText(files.html, plot::htmlReportOf(report));
 }
 
 }  // namespace kavri::app

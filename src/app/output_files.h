@@ -13,6 +13,7 @@ struct OutputFiles {
   std::filesystem::path directory;
   std::string name;  // the input's file name without its extension
   std::filesystem::path longOutput, condensed, json;
+  std::filesystem::path svg, html;  // the stick plot and the page that shows it
 };
 
 OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options);

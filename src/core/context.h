@@ -6,6 +6,7 @@
 #include "core/run_parameters.h"
 #include "core/run_state.h"
 #include "core/search_state.h"
+#include "core/search_switches.h"
 #include "core/solution_log.h"
 #include "report/report_streams.h"
 
@@ -28,6 +29,7 @@ struct Context {
   QuadraticForm form;  // the current candidate
   EvaluationMemory evaluation;
   SolutionLog solutions;  // what the run announced, for an in-process caller
+  SearchSwitches switches;  // all off unless the caller turns them on
 };
 
 }  // namespace kavri

@@ -29,7 +29,8 @@ enum class AttemptEnd { listed, cellRejected };
 // One call of evaluateCandidate. An attempt refines and lists the current
 // form; a symmetry hit or a first acceptance starts another attempt. A hit
 // always leaves the orthorhombic system and the switch to all lines happens
-// once, so a call makes at most four attempts.
+// once, so a call makes at most four attempts (five when a spoiled symmetry
+// restart is undone).
 class CandidateEvaluation {
  public:
   explicit CandidateEvaluation(Context& ctx) : ctx_(ctx) {}
@@ -43,6 +44,7 @@ class CandidateEvaluation {
         return;
       }
       if (ctx_.state.crystalSystem == orthorhombic && testHigherSymmetry()) continue;
+      if (!passes() && retryWithoutSymmetryRestart()) continue;
       if (!passes()) {
         restoreSearchLines();
         if (orthorhombicPlausible_ != 0) {
@@ -69,7 +71,7 @@ class CandidateEvaluation {
     ctx_.state.evaluationState = 1;
     QuadraticForm& form = ctx_.form;
     // A monoclinic form without its cross term is an orthorhombic one.
-    if (ctx_.state.crystalSystem == monoclinic && std::fabs(form.A13) <= ctx_.params.D1) {
+    if (ctx_.state.crystalSystem == monoclinic && crossTermVanishes(form)) {
       form.A13 = 0.0f;
       ctx_.state.crystalSystem = orthorhombic;
       switchedFromMonoclinic_ = 1;
@@ -138,11 +140,21 @@ class CandidateEvaluation {
     return listing_.mTest >= ctx_.params.MERIT && listing_.unindexedInTest <= ctx_.params.NIX;
   }
 
+  bool crossTermVanishes(const QuadraticForm& form) const {
+    if (ctx_.switches.relativeCrossTermTest == 0) return std::fabs(form.A13) <= ctx_.params.D1;
+    // |cos β*| = |A13| / (2·√(A11·A33)), without the root.
+    const float limit = 2.0f * relativeCrossTermLimit;
+    return form.A13 * form.A13 <= limit * limit * form.A11 * form.A33;
+  }
+
   // Returns true when the form was replaced by one of higher symmetry.
   bool testHigherSymmetry() {
     if (passes()) orthorhombicPlausible_ = 1;
-    const SymmetryFinding finding = testOrthorhombicSymmetry(ctx_.form);
+    if (symmetryRestartDropped_ != 0) return false;
+    const SymmetryFinding finding = testOrthorhombicSymmetry(ctx_.form, ctx_.switches.relativeSymmetryTests);
     if (finding.found == 0) return false;
+    beforeSymmetryRestart_ = ctx_.form;
+    symmetryRestarted_ = 1;
     ctx_.report.write(Channel::longOutput, finding.message);
     if (switches_.printToCondensed != 0) ctx_.report.write(Channel::condensed, finding.message);
     ctx_.form = finding.form;
@@ -173,6 +185,19 @@ class CandidateEvaluation {
     fullSetInUse_ = 1;
   }
 
+  // A form of higher symmetry that fails where the orthorhombic one may
+  // have passed: with the switch on, the orthorhombic form is evaluated
+  // again, once, without the restart.
+  bool retryWithoutSymmetryRestart() {
+    if (ctx_.switches.reevaluateSpoiledCandidates == 0 || symmetryRestarted_ == 0) return false;
+    if (symmetryRestartDropped_ != 0) return false;
+    symmetryRestartDropped_ = 1;
+    ctx_.form = beforeSymmetryRestart_;
+    ctx_.state.crystalSystem = orthorhombic;
+    ctx_.evaluation.cyclesLeft = 3;
+    return true;
+  }
+
   void restoreSearchLines() {
     if (fullSetInUse_ == 0) return;
     ObservedPattern& pattern = ctx_.pattern;
@@ -193,6 +218,9 @@ class CandidateEvaluation {
   int orthorhombicPlausible_ = 0;
   int fullSetInUse_ = 0;
   int switchedFromMonoclinic_ = 0;
+  int symmetryRestarted_ = 0;
+  int symmetryRestartDropped_ = 0;
+  QuadraticForm beforeSymmetryRestart_;
   SavedLines saved_;
   RefinedCell refined_;  // kept across the attempts of the call
   CalculatedLineTable table_;

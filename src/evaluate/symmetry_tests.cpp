@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/crystal_system.h"
+#include "core/search_switches.h"
 
 namespace kavri {
 
@@ -13,7 +14,11 @@ namespace {
 constexpr float symmetryTolerance = 0.00015f;
 constexpr float oneSixth = 0.16666667f;
 
-bool close(float x, float y) { return std::fabs(x - y) <= symmetryTolerance; }
+bool closeAbsolute(float x, float y) { return std::fabs(x - y) <= symmetryTolerance; }
+
+bool closeRelative(float x, float y) {
+  return std::fabs(x - y) <= relativeSymmetryTolerance * std::fmax(std::fabs(x), std::fabs(y));
+}
 
 SymmetryFinding hit(const QuadraticForm& old, int system, float a11, float a22, const char* message) {
   SymmetryFinding finding;
@@ -29,7 +34,8 @@ SymmetryFinding hit(const QuadraticForm& old, int system, float a11, float a22, 
 
 }  // namespace
 
-SymmetryFinding testOrthorhombicSymmetry(const QuadraticForm& form) {
+SymmetryFinding testOrthorhombicSymmetry(const QuadraticForm& form, int relative) {
+  const auto close = relative != 0 ? closeRelative : closeAbsolute;
   const float a11 = form.A11, a22 = form.A22, a33 = form.A33;
   const char* const cubicText = R"(" Test of cubic symmetry")";
   const char* const tetragonalText = R"(" Test of tetragonal symmetry")";

@@ -17,7 +17,8 @@ struct SymmetryFinding {
 // Compares the three diagonal coefficients of an orthorhombic form: two
 // equal ones make the cell tetragonal (three cubic), and one three times
 // another marks the orthohexagonal setting of a hexagonal cell. The first
-// test that holds decides.
-SymmetryFinding testOrthorhombicSymmetry(const QuadraticForm& form);
+// test that holds decides. Equal means within 0.00015, or with `relative`
+// within relativeSymmetryTolerance of the larger coefficient.
+SymmetryFinding testOrthorhombicSymmetry(const QuadraticForm& form, int relative = 0);
 
 }  // namespace kavri

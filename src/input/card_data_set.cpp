@@ -135,7 +135,7 @@ PeaksAsRead readCardPeaks(const std::string& path, const std::vector<std::string
   if (lines.empty()) throw InputError(path, 1, "empty file: expected a title line");
   read.title = lines[0].substr(0, std::min(lines[0].size(), cardColumns));
   const std::size_t firstCard = readPeaks(path, lines, read);
-  const CardStatements cards = readCardStatements(path, lines, firstCard);
+  const CheckedCards cards = readCheckedCards(path, lines, firstCard);
   read.cards = cards.statements;
   for (const int line : cards.longLines) {
     read.notes.push_back("line " + std::to_string(line) +

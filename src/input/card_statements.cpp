@@ -1,7 +1,10 @@
-// The control cards of a data set as statements: read whole from a file or an option, checked, merged and written.
+// The control cards of a data set as statements: read whole and checked, changed, merged and written within 80 columns.
 #include "input/card_statements.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <sstream>
 
 #include "input/input_file.h"
 #include "run/control_cards.h"
@@ -10,6 +13,24 @@ namespace kavri::input {
 namespace {
 
 constexpr std::size_t cardColumns = 80;
+
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Where the observed-line list ends: a blank line, or a line whose first
+// field is a number of zero or less (that line belongs to the list).
+bool endsObservedList(const std::string& line) {
+  std::string card = line;
+  std::replace(card.begin(), card.end(), '\t', ' ');
+  const std::size_t start = card.find_first_not_of(' ');
+  if (start == std::string::npos) return true;
+  const std::size_t end = std::min(card.find(' ', start), card.size());
+  double value = 0.0;
+  const auto [stop, error] = std::from_chars(card.data() + start, card.data() + end, value);
+  return error == std::errc() && stop == card.data() + end && value <= 0.0;
+}
 
 bool isKeyword(std::string_view key) {
   return std::find(std::begin(keywordTable) + 1, std::end(keywordTable), key) != std::end(keywordTable);
@@ -82,16 +103,95 @@ class StatementCollector {
 // The first statement of the same keyword before statements[i], or nullptr.
 const CardStatement* earlierOfSameKeyword(const std::vector<CardStatement>& statements, std::size_t i) {
   for (std::size_t j = 0; j < i; ++j) {
-    if (statements[j].keyword == statements[i].keyword) return &statements[j];
+    if (statements[j].key == statements[i].key) return &statements[j];
   }
   return nullptr;
 }
 
 }  // namespace
 
-CardStatements readCardStatements(const std::string& path, const std::vector<std::string>& lines,
-                                  std::size_t first) {
-  CardStatements cards;
+DataSetParts splitDataSet(const std::string& text) {
+  DataSetParts parts;
+  std::istringstream in(text);
+  std::string line;
+  if (!std::getline(in, line)) return parts;
+  parts.title = line;
+  bool inList = true;
+  while (std::getline(in, line)) {
+    if (inList) {
+      parts.observedLines.push_back(line);
+      if (endsObservedList(line)) inList = false;
+      continue;
+    }
+    parts.cardLines.push_back(line);
+  }
+  return parts;
+}
+
+std::string joinDataSet(const DataSetParts& parts) {
+  std::string text = parts.title + "\n";
+  for (const std::string& line : parts.observedLines) text += line + "\n";
+  for (const std::string& line : parts.cardLines) text += line + "\n";
+  return text;
+}
+
+std::vector<CardStatement> cardStatementsOf(const std::vector<std::string>& cardLines) {
+  std::vector<CardStatement> statements;
+  std::string statement;
+  for (const std::string& line : cardLines) {
+    for (char c : upperCase(line)) {
+      if (c == ' ' || c == '\t') continue;
+      if (c != ',' && c != '*') {
+        statement.push_back(c);
+        continue;
+      }
+      if (c == '*' && statement.rfind("END", 0) == 0) return statements;
+      if (!statement.empty()) {
+        const std::size_t equals = statement.find('=');
+        statements.push_back(equals == std::string::npos
+                                 ? CardStatement{statement, ""}
+                                 : CardStatement{statement.substr(0, equals), statement.substr(equals + 1)});
+      }
+      statement.clear();
+    }
+  }
+  return statements;
+}
+
+std::vector<std::string> cardLinesOf(const std::vector<CardStatement>& statements) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const CardStatement& s : statements) {
+    const std::string text = s.key + "=" + s.value + ",";
+    if (!line.empty() && line.size() + 1 + text.size() > cardColumns) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + text;
+  }
+  if (!line.empty()) lines.push_back(line);
+  lines.push_back("END*");
+  return lines;
+}
+
+const CardStatement* findStatement(const std::vector<CardStatement>& statements, const std::string& key) {
+  const auto found = std::find_if(statements.begin(), statements.end(),
+                                  [&](const CardStatement& s) { return s.key == key; });
+  return found == statements.end() ? nullptr : &*found;
+}
+
+void setStatement(std::vector<CardStatement>& statements, const std::string& key, const std::string& value) {
+  for (CardStatement& s : statements) {
+    if (s.key == key) {
+      s.value = value;
+      return;
+    }
+  }
+  statements.push_back({key, value});
+}
+
+CheckedCards readCheckedCards(const std::string& path, const std::vector<std::string>& lines, std::size_t first) {
+  CheckedCards cards;
   StatementCollector collector;
   for (std::size_t i = first; i < lines.size() && !cards.endFound; ++i) {
     const int lineNumber = static_cast<int>(i) + 1;
@@ -103,7 +203,7 @@ CardStatements readCardStatements(const std::string& path, const std::vector<std
     cards.statements.push_back(statementOf(c));
     if (const CardStatement* first = earlierOfSameKeyword(cards.statements, cards.statements.size() - 1)) {
       throw InputError(path, c.line,
-                       first->keyword + " is given a second time (first on line " + std::to_string(first->sourceLine) +
+                       first->key + " is given a second time (first on line " + std::to_string(first->sourceLine) +
                            "); the search's reader takes each keyword once");
     }
   }
@@ -114,7 +214,7 @@ CardStatements readCardStatements(const std::string& path, const std::vector<std
   return cards;
 }
 
-std::vector<CardStatement> cardStatementsOf(std::string_view text, std::string& error) {
+std::vector<CardStatement> optionCardStatements(std::string_view text, std::string& error) {
   StatementCollector collector;
   // A final comma is optional; END* has no place in an option.
   const bool ended = !collector.feed(std::string(text) + ",", 0);
@@ -135,14 +235,14 @@ std::vector<CardStatement> cardStatementsOf(std::string_view text, std::string& 
 }
 
 std::optional<std::string> statementFault(const CardStatement& statement) {
-  return faultOfText(statement.keyword + "=" + statement.value);
+  return faultOfText(statement.key + "=" + statement.value);
 }
 
 std::vector<CardStatement> mergedStatements(const std::vector<CardStatement>& file,
                                             const std::vector<CardStatement>& overrides) {
   std::vector<CardStatement> last;  // each overriding keyword once, its last value
   for (const CardStatement& o : overrides) {
-    const auto same = std::find_if(last.begin(), last.end(), [&](const CardStatement& s) { return s.keyword == o.keyword; });
+    const auto same = std::find_if(last.begin(), last.end(), [&](const CardStatement& s) { return s.key == o.key; });
     if (same != last.end()) {
       *same = o;
     } else {
@@ -151,31 +251,10 @@ std::vector<CardStatement> mergedStatements(const std::vector<CardStatement>& fi
   }
   std::vector<CardStatement> merged;
   for (const CardStatement& s : file) {
-    if (findStatement(last, s.keyword) == nullptr) merged.push_back(s);
+    if (findStatement(last, s.key) == nullptr) merged.push_back(s);
   }
   merged.insert(merged.end(), last.begin(), last.end());
   return merged;
-}
-
-std::string cardText(const std::vector<CardStatement>& statements) {
-  std::string text, line;
-  for (const CardStatement& s : statements) {
-    const std::string piece = s.keyword + "=" + s.value + ",";
-    if (!line.empty() && line.size() + 1 + piece.size() > cardColumns) {
-      text += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + piece;
-  }
-  if (!line.empty()) text += line + "\n";
-  return text + "END*\n";
-}
-
-const CardStatement* findStatement(const std::vector<CardStatement>& statements, std::string_view keyword) {
-  for (auto it = statements.rbegin(); it != statements.rend(); ++it) {
-    if (it->keyword == keyword) return &*it;
-  }
-  return nullptr;
 }
 
 }  // namespace kavri::input

@@ -45,7 +45,9 @@ std::string dataSetTextOf(const std::string& title, const std::vector<ObservedPe
     }
     text += "\n";
   }
-  return text + "\n" + cardText(statements);
+  text += "\n";
+  for (const std::string& line : cardLinesOf(statements)) text += line + "\n";
+  return text;
 }
 
 std::string cardRealValue(double value) {

@@ -116,7 +116,7 @@ std::vector<CardStatement> statementsFor(const PeaksAsRead& read, const ReadOpti
   decided.insert(decided.end(), options.cards.begin(), options.cards.end());
   std::vector<CardStatement> merged = mergedStatements(read.cards, decided);
   if (waveChanged && wavelength == cardDefaultWavelength) {
-    std::erase_if(merged, [](const CardStatement& s) { return s.keyword == "WAVE"; });
+    std::erase_if(merged, [](const CardStatement& s) { return s.key == "WAVE"; });
   }
   return merged;
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "output/candidate_names.h"
 #include "output/value_format.h"
 
 namespace kavri::output {
@@ -12,35 +13,10 @@ namespace {
 
 using verdict::Candidate;
 
-std::string flagsOf(const Candidate& c) {
-  std::string text;
-  for (const std::string& flag : c.flags) text += (text.empty() ? "" : ", ") + flag;
-  return text;
-}
-
 std::string line(const char* format, auto... values) {
   char text[512];
   std::snprintf(text, sizeof text, format, values...);
   return text;
-}
-
-std::string latticeName(const Candidate& c) {
-  return std::string(verdict::symbolOf(c.lattice)) + " " + std::string(verdict::crystalSystemNameOf(c.lattice));
-}
-
-std::string centringName(verdict::Centring centring) {
-  switch (centring) {
-    case verdict::Centring::P:
-      return "primitive";
-    case verdict::Centring::I:
-      return "body-centred";
-    case verdict::Centring::F:
-      return "face-centred";
-    case verdict::Centring::R:
-      return "rhombohedral, hexagonal axes";
-    default:
-      return std::string(1, verdict::letterOf(centring)) + "-centred";
-  }
 }
 
 }  // namespace
@@ -58,7 +34,7 @@ void writeCandidateTable(std::ostream& out, const IndexReport& report) {
     const std::string unindexed = std::to_string(c.merit.unindexedInFirst) + "/" + std::to_string(c.merit.unindexedAll);
     out << line("%4d  %-16s %9.5f %9.5f %9.5f %8.3f %8.3f %8.3f %9.2f %+7.3f %7.1f %7.1f %6s  %s\n", c.rank,
                 latticeName(c).c_str(), cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma, c.fit.volume,
-                c.fit.zero, c.merit.M, c.merit.F, unindexed.c_str(), flagsOf(c).c_str());
+                c.fit.zero, c.merit.M, c.merit.F, unindexed.c_str(), flagsText(c).c_str());
   }
 }
 

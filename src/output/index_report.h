@@ -21,9 +21,10 @@ struct IndexReport {
   RunParameters settings;        // as the search's first reading took them
   bool refineZero = false;
   std::string searchEnd = "completed";  // "completed", "interrupted" or "error"
-  int readings = 0;
+  int searchPasses = 1;          // searches run, the one on the data as given first
+  int readings = 0;              // readings of the data set, over all passes
   int announced = 0;             // solutions the search announced
-  std::string longOutput, condensed, json;  // the files written
+  std::string longOutput, condensed, json, svg, html;  // the files written
   verdict::Verdict verdict;
 };
 

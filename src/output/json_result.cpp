@@ -64,7 +64,12 @@ ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
   j["unindexed_20"] = c.merit.unindexedInFirst;
   j["unindexed_all"] = c.merit.unindexedAll;
   j["flags"] = c.flags;
-  j["found_by"] = {{"pass", c.origin.pass}, {"reading", c.origin.reading}};
+  j["found_by"] = {{"pass", c.origin.pass},
+                   {"pass_number", c.origin.passNumber},
+                   {"description", c.origin.passDescription},
+                   {"zero_correction", c.origin.zeroCorrection},
+                   {"lines_left_out", c.origin.linesLeftOut},
+                   {"reading", c.origin.reading}};
   j["reduced_cell"] = cellJson(c.reducedCell, verdict::volumeOf(c.reducedCell));
   j["lines"] = linesJson(report, c);
   return j;
@@ -94,8 +99,15 @@ std::string jsonResultOf(const IndexReport& report) {
   j["line_count"] = report.data.lines.size();
   j["settings"] = settingsJson(report.settings, report.data.wavelength);
   j["refine_zero"] = report.refineZero;
-  j["search"] = {{"end", report.searchEnd}, {"readings", report.readings}, {"announced", report.announced}};
-  j["files"] = {{"long", report.longOutput}, {"condensed", report.condensed}, {"json", report.json}};
+  j["search"] = {{"end", report.searchEnd},
+                 {"passes", report.searchPasses},
+                 {"readings", report.readings},
+                 {"announced", report.announced}};
+  j["files"] = {{"long", report.longOutput},
+                {"condensed", report.condensed},
+                {"json", report.json},
+                {"svg", report.svg},
+                {"html", report.html}};
   ordered_json candidates = ordered_json::array();
   for (const Candidate& c : report.verdict.candidates) candidates.push_back(candidateJson(report, c));
   j["candidates"] = candidates;

@@ -12,6 +12,21 @@
 namespace kavri::passes {
 namespace {
 
+// Output nobody keeps: a pass other than the first writes no files.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+class NullStream : public std::ostream {
+ public:
+  NullStream() : std::ostream(&buffer_) {}
+
+ private:
+  NullBuffer buffer_;
+};
+
 SearchPassResult::End endOf(RunEnded::Reason reason) {
   switch (reason) {
     case RunEnded::Reason::interrupted:
@@ -40,11 +55,11 @@ bool openFiles(ReportStreams& report, const SearchPassFiles& files, std::ostream
 }  // namespace
 
 SearchPassResult runSearchPass(const std::string& dataSetText, const SearchPassFiles& files,
-                               std::ostream* console) {
+                               const SearchSwitches& switches, std::ostream* console) {
   std::istringstream keyboard;
   std::istringstream dataSet(dataSetText);
   std::ostringstream captured;
-  std::ostringstream discard;
+  NullStream discard;
   SearchPassResult result;
   {
     ReportStreams report(keyboard, console != nullptr ? *console : captured);
@@ -54,6 +69,7 @@ SearchPassResult runSearchPass(const std::string& dataSetText, const SearchPassF
     report.setKeyboardPoll([&poll] { return poll.poll(); });
     auto ctx = std::make_unique<Context>(report);
     clearRunStateAtStart(ctx->state);
+    ctx->switches = switches;
     if (!openFiles(report, files, discard)) {
       result.filesOpened = false;
       result.end = SearchPassResult::End::error;

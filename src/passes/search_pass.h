@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/search_switches.h"
 #include "core/solution_log.h"
 
 namespace kavri::passes {
@@ -27,7 +28,8 @@ struct SearchPassResult {
 // on a file of that text: the long and condensed files come out the same.
 // The console lines go to `console` when given, else into consoleText. No
 // key is ever read; an interrupt signal ends the search as the key i does.
+// The switches are set before the first reading.
 SearchPassResult runSearchPass(const std::string& dataSetText, const SearchPassFiles& files,
-                               std::ostream* console = nullptr);
+                               const SearchSwitches& switches = {}, std::ostream* console = nullptr);
 
 }  // namespace kavri::passes

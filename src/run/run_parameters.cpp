@@ -67,11 +67,11 @@ void copySlotsToFields(RunParameters& params) {
   for (int k = 1; k <= realKeywordCount; ++k) params.*realFields[k] = params.realSlots[k];
 }
 
-void applyOverrides(RunParameters& params, RunState& state) {
+void applyOverrides(RunParameters& params, RunState& state, const SearchSwitches& switches) {
   if (state.ksThsReset == 1) params.KS = 0;
   if (state.ksThsReset == 2) {
     params.KS = 0;
-    params.THS = 0;
+    if (switches.keepUniaxialTestsOnReread == 0) params.THS = 0;
   }
   if (state.meritOverrideOn != 0) params.MERIT = state.meritOverride;
   state.nixGiven = params.NIX;
@@ -136,7 +136,7 @@ void applySettings(Context& ctx) {
   RunParameters& params = ctx.params;
   RunState& state = ctx.state;
   copySlotsToFields(params);
-  applyOverrides(params, state);
+  applyOverrides(params, state, ctx.switches);
   if (params.SELECT == -1) {
     state.mode97 = 1;
     params.SELECT = 0;

@@ -14,18 +14,23 @@ constexpr float duplicateVolumeTolerance = 0.05f;  // Å³, triclinic entries
 
 bool sameValue(float a, float b, float tolerance) { return std::fabs(a - b) < tolerance; }
 
+bool sameCoefficient(float a, float b, int relative) {
+  if (relative == 0) return sameValue(a, b, duplicateTolerance);
+  return sameValue(a, b, relativeDuplicateTolerance * std::fmax(std::fabs(a), std::fabs(b)));
+}
+
 // Whether the entry agrees with the trial in values(1)..values(lastCompared).
-bool sameCoefficients(const TrialSolution& entry, const TrialSolution& trial, int lastCompared) {
+bool sameCoefficients(const TrialSolution& entry, const TrialSolution& trial, int lastCompared, int relative) {
   for (int v = 1; v <= lastCompared; ++v) {
-    if (!sameValue(entry.values[v], trial.values[v], duplicateTolerance)) return false;
+    if (!sameCoefficient(entry.values[v], trial.values[v], relative)) return false;
   }
   return true;
 }
 
 // Whether some stored entry agrees with the trial in values(1)..values(lastCompared).
-bool isDuplicate(const TrialTable& table, const TrialSolution& trial, int lastCompared) {
+bool isDuplicate(const TrialTable& table, const TrialSolution& trial, int lastCompared, int relative) {
   for (int i = 1; i <= table.trialCount; ++i) {
-    if (sameCoefficients(table.entries[i], trial, lastCompared)) return true;
+    if (sameCoefficients(table.entries[i], trial, lastCompared, relative)) return true;
   }
   return false;
 }
@@ -114,7 +119,7 @@ void storeTrial(Context& ctx, int indexedLines) {
       break;
   }
   TrialTable& table = ctx.search.trials;
-  if (isDuplicate(table, trial, 3)) return;
+  if (isDuplicate(table, trial, 3, ctx.switches.relativeDuplicateTest)) return;
   insertTrial(table, trial, trialTableCapacity, 4, 4, largerDeterminant);
 }
 
@@ -131,7 +136,7 @@ void storeMonoclinicTrial(Context& ctx, int indexedLines, float U) {
   // The determinant of the form, Y·X·Z·sin²β, which falls as the cell grows.
   v[5] = s.Y * v[1] * v[3] * (1.0f - 0.25f * (U * U) / (s.X * s.Z));
   TrialTable& table = ctx.search.trials;
-  if (isDuplicate(table, trial, 4)) return;
+  if (isDuplicate(table, trial, 4, ctx.switches.relativeDuplicateTest)) return;
   insertTrial(table, trial, trialTableCapacity, 5, 5, largerDeterminant);
 }
 
@@ -161,7 +166,7 @@ void storeTriclinicTrial(Context& ctx, float volume, float A11, float A22, float
   TrialTable& table = ctx.search.trials;
   for (int i = 1; i <= table.trialCount; ++i) {
     const TrialSolution& entry = table.entries[i];
-    if (sameCoefficients(entry, trial, 3) &&
+    if (sameCoefficients(entry, trial, 3, ctx.switches.relativeDuplicateTest) &&
         sameValue(entry.values[7], v[7], duplicateVolumeTolerance)) {
       return;
     }

@@ -13,7 +13,11 @@ namespace kavri::verdict {
 // Where a candidate came from: the search (a reading of the data set) and
 // the crystal system in which the search announced it.
 struct CandidateOrigin {
-  std::string pass = "search";  // which search pass found it
+  std::string pass = "search";  // the kind of search pass that found it
+  int passNumber = 1;           // from 1, in the order the passes were planned
+  std::string passDescription = "the data as given";
+  double zeroCorrection = 0.0;  // degrees 2θ the pass took off every line
+  std::vector<int> linesLeftOut;
   int reading = 1;
   int searchSystem = 0;  // the search's crystal-system code
   int searchMerit = 0;   // the figure of merit the search's own listing gave

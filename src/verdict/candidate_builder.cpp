@@ -147,6 +147,9 @@ std::vector<Candidate> candidatesOf(const ObservedData& data, const AnnouncedSol
 
   FitSettings primitiveSettings = settings.fit;
   primitiveSettings.refineZero = settings.refineZero;
+  // A pass that corrected the lines found the cell of the corrected data:
+  // on the observed scale its zero is the correction.
+  primitiveSettings.startZero = origin.zeroCorrection;
   const LatticeFit primitive = fitLattice(data, searchSystem, Centring::P, searchCell, primitiveSettings);
   const Centring centring = centringShownByLines(data, primitive, settings.fit);
   const BravaisType searchType = bravaisTypeOf(searchSystem, centring);

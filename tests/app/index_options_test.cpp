@@ -11,7 +11,7 @@ namespace {
 TEST(IndexOptions, ReadingOptionsAndSettingsAsCards) {
   const ParsedOptions parsed = parseIndexOptions({"a.txt", "b.csv", "--unit", "D", "--wave=MoKa1", "--zero", "-0.03",
                                                   "--vol", "3000", "--merit", "20", "--cards", "nix=2, TRIC=1",
-                                                  "-j", "4", "--block", "2", "-o", "out"});
+                                                  "--jobs", "4", "-j", "2", "--block", "2", "-o", "out"});
   ASSERT_EQ(parsed.error, "");
   const IndexOptions& o = parsed.options;
   EXPECT_EQ(o.inputs, (std::vector<std::string>{"a.txt", "b.csv"}));
@@ -20,9 +20,10 @@ TEST(IndexOptions, ReadingOptionsAndSettingsAsCards) {
   EXPECT_EQ(o.reading.zero, -0.03);
   EXPECT_EQ(o.reading.block, 2);
   EXPECT_EQ(o.jobs, 4);
+  EXPECT_EQ(o.threads, 2);
   EXPECT_EQ(o.outputDirectory, "out");
   std::string cards;
-  for (const input::CardStatement& s : o.reading.cards) cards += s.keyword + "=" + s.value + " ";
+  for (const input::CardStatement& s : o.reading.cards) cards += s.key + "=" + s.value + " ";
   EXPECT_EQ(cards, "VOL=3000 MERIT=20 NIX=2 TRIC=1 ");
 }
 

@@ -79,13 +79,14 @@ std::vector<TrueCell> trueCellsOf(const std::string& folder) {
   return cells;
 }
 
-TEST(IndexCommand, TheTrueLatticeRanksFirstOnEveryBundledPattern) {
+// Every file of a folder of tests/data: rank 1 is the true lattice of true_cells.txt.
+void expectTrueLatticeFirstOnEveryFile(const std::string& folder) {
   const auto schema = testing::JsonSchemaCheck::fromFile(KAVRI_DOCS "/index-result.schema.json");
-  const std::vector<TrueCell> truths = trueCellsOf("patterns");
+  const std::vector<TrueCell> truths = trueCellsOf(folder);
   ASSERT_EQ(truths.size(), 15u);
   for (const TrueCell& truth : truths) {
     SCOPED_TRACE(truth.name);
-    const IndexRun run = runIndex(dataPath("patterns/" + truth.name + ".dat"));
+    const IndexRun run = runIndex(dataPath(folder + "/" + truth.name + ".dat"));
     EXPECT_EQ(run.exitStatus, 0) << run.console;
     ASSERT_TRUE(run.result.is_object()) << run.console;
     EXPECT_TRUE(schema.errorsOf(run.result).empty());
@@ -94,6 +95,24 @@ TEST(IndexCommand, TheTrueLatticeRanksFirstOnEveryBundledPattern) {
     EXPECT_NE(lastLine(run.console).find(truth.name + ".json"), std::string::npos) << lastLine(run.console);
     removeRun(run);
   }
+}
+
+TEST(IndexCommand, TheTrueLatticeRanksFirstOnEveryBundledPattern) { expectTrueLatticeFirstOnEveryFile("patterns"); }
+
+TEST(IndexCommand, TheTrueLatticeRanksFirstOnMeasuredLookingData) {
+  expectTrueLatticeFirstOnEveryFile("patterns-robust");
+}
+
+// The truth for a conventional cell and its lattice letter.
+TrueCell trueCellOf(const verdict::UnitCell& c, const std::string& lattice) {
+  TrueCell truth;
+  truth.lattice = lattice;
+  truth.conventional = {static_cast<float>(c.a), static_cast<float>(c.b), static_cast<float>(c.c),
+                        static_cast<float>(c.alpha), static_cast<float>(c.beta), static_cast<float>(c.gamma)};
+  const verdict::UnitCell r = verdict::reducedPrimitiveCell(c, centringOf(lattice));
+  truth.reducedPrimitive = {static_cast<float>(r.a), static_cast<float>(r.b), static_cast<float>(r.c),
+                            static_cast<float>(r.alpha), static_cast<float>(r.beta), static_cast<float>(r.gamma)};
+  return truth;
 }
 
 // The rows "| file | compound | system | lattice | a b c alpha beta gamma |" of examples/README.md.
@@ -106,17 +125,12 @@ std::vector<std::pair<std::string, TrueCell>> examples() {
     std::istringstream row(line.substr(1));
     for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
     if (cells.size() < 5) continue;
-    std::string file;
-    TrueCell truth;
+    std::string file, lattice;
+    verdict::UnitCell cell;
     std::istringstream(cells[0]) >> file;
-    std::istringstream(cells[3]) >> truth.lattice;
-    ReportedCell& c = truth.conventional;
-    std::istringstream(cells[4]) >> c.a >> c.b >> c.c >> c.alpha >> c.beta >> c.gamma;
-    const verdict::UnitCell reduced = verdict::reducedPrimitiveCell(
-        {c.a, c.b, c.c, c.alpha, c.beta, c.gamma}, centringOf(truth.lattice));
-    truth.reducedPrimitive = {static_cast<float>(reduced.a), static_cast<float>(reduced.b), static_cast<float>(reduced.c),
-                              static_cast<float>(reduced.alpha), static_cast<float>(reduced.beta),
-                              static_cast<float>(reduced.gamma)};
+    std::istringstream(cells[3]) >> lattice;
+    std::istringstream(cells[4]) >> cell.a >> cell.b >> cell.c >> cell.alpha >> cell.beta >> cell.gamma;
+    const TrueCell truth = trueCellOf(cell, lattice);
     rows.emplace_back(file, truth);
   }
   return rows;
@@ -135,26 +149,50 @@ TEST(IndexCommand, EveryExampleGivesItsTrueCellFirst) {
   }
 }
 
-TEST(IndexCommand, RunsEndToEndOnMeasuredLookingData) {
-  const auto schema = testing::JsonSchemaCheck::fromFile(KAVRI_DOCS "/index-result.schema.json");
-  for (const TrueCell& truth : trueCellsOf("patterns-robust")) {
-    SCOPED_TRACE(truth.name);
-    const IndexRun run = runIndex(dataPath("patterns-robust/" + truth.name + ".dat"));
-    EXPECT_EQ(run.exitStatus, 0) << run.console;
-    ASSERT_TRUE(run.result.is_object()) << run.console;
-    EXPECT_TRUE(schema.errorsOf(run.result).empty());
+TEST(IndexCommand, AsBatchWritesTheSameSearchFilesAsTheBatchMode) {
+  for (const char* name : {"p05", "p13"}) {
+    SCOPED_TRACE(name);
+    const std::string data = dataPath(std::string("patterns/") + name + ".dat");
+    const IndexRun run = runIndex(data, "--out out --as-batch");
+    EXPECT_EQ(run.result["search"]["passes"], 1);
+    const ProgramRun batch = runProgram(data, true);
+    EXPECT_EQ(readFile(run.directory + "/out/" + name + ".long"), batch.longOutput);
+    EXPECT_EQ(readFile(run.directory + "/out/" + name + ".short"), batch.condensed);
     removeRun(run);
   }
 }
 
-TEST(IndexCommand, WritesTheSameSearchFilesAsTheBatchMode) {
-  for (const char* name : {"p05", "p13"}) {
-    SCOPED_TRACE(name);
-    const std::string data = dataPath(std::string("patterns/") + name + ".dat");
-    const IndexRun run = runIndex(data);
+// The faults of lab data that kavri index mends: the batch mode never
+// announces the fixture's cell, kavri index ranks it first, found by the
+// pass that should find it (the pseudo-tetragonal cell by the search on the
+// data as given, with the relative symmetry test).
+TEST(IndexCommand, FindsWhatTheBatchModeMissesOnFaultyData) {
+  struct Case {
+    const char* file;
+    const char* lattice;
+    verdict::UnitCell cell;
+    const char* pass;  // found_by.pass of the best candidate
+    double zero;       // its refined zero
+  };
+  const Case cases[] = {
+      {"shifted-cubic", "cP", {4.15692, 4.15692, 4.15692, 90, 90, 90}, "zero correction", 0.12},
+      {"foreign-first-line", "mC", {12.214, 3.0371, 5.7981, 90, 103.83, 90}, "lines left out", 0.0},
+      {"pseudo-tetragonal", "oP", {10.00, 10.05, 6.30, 90, 90, 90}, "search", 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string data = dataPath(std::string("lab/") + c.file + ".dat");
     const ProgramRun batch = runProgram(data, true);
-    EXPECT_EQ(readFile(run.directory + "/out/" + name + ".long"), batch.longOutput);
-    EXPECT_EQ(readFile(run.directory + "/out/" + name + ".short"), batch.condensed);
+    const TrueCell truth = trueCellOf(c.cell, std::string(1, c.lattice[1]));
+    for (const ReportedCell& s : acceptedSolutions(batch.condensed)) EXPECT_FALSE(sameEdges(s, truth.conventional, 0.01f));
+    const IndexRun run = runIndex(data);
+    EXPECT_EQ(run.exitStatus, 0) << run.console;
+    ASSERT_TRUE(run.result.is_object() && !run.result["candidates"].empty()) << run.console;
+    const nlohmann::json& best = run.result["candidates"][0];
+    EXPECT_EQ(best["lattice"], c.lattice);
+    EXPECT_TRUE(isTrueLattice(best, truth)) << best["cell"].dump();
+    EXPECT_EQ(best["found_by"]["pass"], c.pass) << best["found_by"].dump();
+    EXPECT_NEAR(best["zero_shift"].get<double>(), c.zero, 0.01);
     removeRun(run);
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e/program_run.h"
+#include "support/json_schema_check.h"
 
 namespace kavri::e2e {
 namespace {
@@ -99,6 +100,11 @@ void expectSameBestCells(const std::string& folder, const std::string& inputs, c
   EXPECT_EQ(run.console.find('\r'), std::string::npos);  // no progress bar off a terminal
   const std::vector<nlohmann::json> rows = jsonLines(folder + "/out/summary.jsonl");
   ASSERT_EQ(rows.size(), 15 * size);
+  const auto schema = testing::JsonSchemaCheck::fromFile(KAVRI_DOCS "/index-result.schema.json");
+  for (const nlohmann::json& row : rows) {
+    const nlohmann::json result = nlohmann::json::parse(readFile(folder + "/" + row["json"].get<std::string>()));
+    EXPECT_TRUE(schema.errorsOf(result).empty()) << row["json"];
+  }
   for (std::size_t i = 0; i < rows.size(); i += size) {
     SCOPED_TRACE(rows[i]["input"].get<std::string>());
     EXPECT_EQ(rows[i]["status"], "indexed");
@@ -130,7 +136,7 @@ TEST(PeakListInput, AFileThatIsRefusedDoesNotStopTheBatch) {
   fs::copy_file(dataPath("patterns/p04.dat"), folder + "/p04.dat");
   fs::copy_file(dataPath("patterns/p06.dat"), folder + "/p06.dat");
   std::ofstream(folder + "/bad.txt") << "2theta I\n27.4 100\n36.1 strong\n";
-  const RawRun run = runRawIn(folder, "", "index p04.dat bad.txt p06.dat -j 2", 120);
+  const RawRun run = runRawIn(folder, "", "index p04.dat bad.txt p06.dat --jobs 2", 120);
   EXPECT_EQ(run.exitStatus, 1) << run.console;
   EXPECT_NE(run.console.find("bad.txt: refused: bad.txt:3: expected a number as the intensity"), std::string::npos)
       << run.console;

@@ -211,6 +211,59 @@ TEST(EvaluateCandidate, MonoclinicFormWithoutCrossTermIsJudgedAsOrthorhombic) {
   }
 }
 
+TEST(EvaluateCandidate, RelativeCrossTermTestKeepsASmallMonoclinicAngleOfALargeCell) {
+  // A 17 Å × 17 Å cell with β* = 87.9°: |A13| = 0.00015 is below D1, but
+  // |cos β*| = 0.0375 is a real monoclinic angle.
+  const QuadraticForm form = makeForm(0.002f, 0.0137f, 0.002f, 0.00015f);
+  const std::vector<float> lines = linesOf(form, monoclinic, 16);
+  for (const int relative : {0, 1}) {
+    EvaluationFixture f;
+    f.ctx.params.MERIT = 100000;  // nothing is reported; only the switch is seen
+    f.ctx.switches.relativeCrossTermTest = relative;
+    f.observe(lines);
+    f.evaluate(form, monoclinic);
+    EXPECT_EQ(f.ctx.state.crystalSystem, monoclinic);
+    if (relative == 0) {
+      EXPECT_EQ(f.ctx.form.A13, 0.0f);
+    } else {
+      EXPECT_NE(f.ctx.form.A13, 0.0f);
+    }
+  }
+}
+
+TEST(EvaluateCandidate, ASymmetryRestartThatSpoilsTheCandidateIsUndoneWithTheSwitch) {
+  // An orthorhombic cell whose a and b coefficients differ by 0.00012, inside
+  // the tolerance of the tetragonal test: the tetragonal form leaves the
+  // split h00/0k0 lines unindexed.
+  const QuadraticForm orthorhombicForm = makeForm(0.0100f, 0.01012f, 0.0237f);
+  std::vector<float> values;
+  for (int h = 0; h <= 5; ++h) {
+    for (int k = 0; k <= 5; ++k) {
+      for (int l = 0; l <= 5; ++l) {
+        const float s = computeSinSquared(orthorhombicForm, orthorhombic, h, k, l);
+        if (s > 0.0f && s < 0.45f) values.push_back(s);
+      }
+    }
+  }
+  std::sort(values.begin(), values.end());
+  std::vector<float> lines;
+  for (float s : values) {
+    if (lines.empty() || s - lines.back() > 0.0003f) lines.push_back(s);
+  }
+  lines.resize(20);
+  for (const int reevaluate : {0, 1}) {
+    EvaluationFixture f;
+    f.ctx.switches.reevaluateSpoiledCandidates = reevaluate;
+    f.observe(lines);
+    f.evaluate(orthorhombicForm, orthorhombic);
+    EXPECT_TRUE(f.longHas(" Test of tetragonal symmetry\n"));
+    EXPECT_EQ(f.ctx.state.plausibleCount, reevaluate) << reevaluate;
+    if (reevaluate == 1) {
+      EXPECT_EQ(f.ctx.state.crystalSystem, orthorhombic);
+    }
+  }
+}
+
 int occurrences(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

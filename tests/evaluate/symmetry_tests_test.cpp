@@ -58,5 +58,29 @@ TEST(OrthorhombicSymmetry, FirstTestThatHoldsGivesTheNewFormAndSystem) {
   }
 }
 
+TEST(OrthorhombicSymmetry, RelativeTestsJudgeEveryCellSizeAlike) {
+  // λ²/4a² at Cu Kα1 for a pseudo-tetragonal cell 10.00 × 10.05 × 6 Å: the
+  // absolute 0.00015 takes a 0.5 % difference in the edges as equal, the
+  // relative test does not; for a small cell both see a real difference.
+  const float lambdaSquaredQuarter = 1.5405981f * 1.5405981f / 4.0f;
+  const auto coefficient = [&](float edge) { return lambdaSquaredQuarter / (edge * edge); };
+  struct Case {
+    const char* name;
+    float a, b, c;
+    int absoluteSystem, relativeSystem;
+  };
+  const Case cases[] = {
+      {"pseudo-tetragonal, large", 10.00f, 10.05f, 6.0f, tetragonal, 0},
+      {"tetragonal within a refinement's error", 10.00f, 10.004f, 6.0f, tetragonal, tetragonal},
+      {"clearly orthorhombic, small", 4.00f, 4.02f, 6.0f, 0, 0},
+      {"pseudo-hexagonal orthohexagonal setting, large", 9.0f, 15.65f, 6.0f, hexagonal, 0},
+  };
+  for (const Case& k : cases) {
+    const QuadraticForm form = orthorhombicForm(coefficient(k.a), coefficient(k.b), coefficient(k.c));
+    EXPECT_EQ(testOrthorhombicSymmetry(form).system, k.absoluteSystem) << k.name;
+    EXPECT_EQ(testOrthorhombicSymmetry(form, 1).system, k.relativeSystem) << k.name;
+  }
+}
+
 }  // namespace
 }  // namespace kavri

@@ -160,6 +160,13 @@ TEST(RunParameters, OverridesOfThePreviousReadingApply) {
   ASSERT_TRUE(f.read());
   EXPECT_EQ(f.ctx.params.KS, 0);
   EXPECT_EQ(f.ctx.params.THS, 0);
+
+  // With the switch the reading after a tetragonal or hexagonal solution
+  // keeps both tests; only the cubic one goes.
+  f.ctx.switches.keepUniaxialTestsOnReread = 1;
+  ASSERT_TRUE(f.read());
+  EXPECT_EQ(f.ctx.params.KS, 0);
+  EXPECT_EQ(f.ctx.params.THS, 4);
 }
 
 struct IdivCase {

@@ -92,6 +92,28 @@ TEST_F(TrialStore, ANearlyEqualFormIsADuplicateWhateverItsCount) {
   EXPECT_EQ(counts(), (std::vector<int>{15, 10}));
 }
 
+TEST_F(TrialStore, RelativeDuplicatesKeepAPseudoCubicTetragonalCellBesideItsSwappedCopy) {
+  // Coefficients of a 20 Å cell: a and c differ by 0.4 %, their
+  // coefficients by 1.2e-5, less than the absolute 0.00005.
+  const auto storeTetragonal = [&](float X, float Y) {
+    ctx.state.crystalSystem = tetragonal;
+    ctx.search.X = X;
+    ctx.search.Y = Y;
+    storeTrial(ctx, 19);
+  };
+  const float a = 0.0014833f, c = 0.0014715f;
+  storeTetragonal(a, c);
+  storeTetragonal(c, a);
+  EXPECT_EQ(counts(), (std::vector<int>{19}));
+  ctx.search.trials.trialCount = 0;
+  ctx.switches.relativeDuplicateTest = 1;
+  storeTetragonal(a, c);
+  storeTetragonal(c, a);
+  EXPECT_EQ(counts(), (std::vector<int>{19, 19}));
+  storeTetragonal(a * 1.0003f, c);  // within 0.08 %: the same cell
+  EXPECT_EQ(counts(), (std::vector<int>{19, 19}));
+}
+
 TEST_F(TrialStore, MonoclinicPutsTheLargerOfXAndZFirstAndOrdersByDeterminant) {
   ctx.search.X = 0.01f;
   ctx.search.Y = 0.02f;

@@ -1,0 +1,201 @@
+// The passes `kavri index` searches: the data as given, then zero corrections and impurity passes while they can still matter.
+#include "passes/search_schedule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "passes/index_defaults.h"
+#include "passes/pass_pool.h"
+#include "passes/zero_corrections.h"
+
+namespace kavri::passes {
+namespace {
+
+constexpr int leadingCandidates = 3;
+constexpr int firstLinesLeftOut = 3;
+constexpr int mostLinesLeftOut = 4;
+
+class Schedule {
+ public:
+  Schedule(const input::PeakList& list, const verdict::ObservedData& data, const ScheduleSettings& settings)
+      : list_(list), data_(data), settings_(settings) {
+    if (settings.indexDefaults) defaults_ = indexDefaultCards(list.wavelength);
+  }
+
+  ScheduledSearch run() {
+    runStage({PassSpec{}});
+    if (!settings_.furtherPasses) return std::move(search_);
+    const std::vector<std::function<std::vector<PassSpec>()>> stages = {
+        [&] { return zeroPasses(estimatedZeroCorrections(data_, search_.verdict)); },
+        [&] { return impurityPasses(true); },
+        [&] { return impurityPasses(false); },
+        [&] { return zeroPasses(zeroGridCorrections(data_, searchedCorrections())); },
+        [&] { return impurityPasses(false); },
+    };
+    for (const auto& plan : stages) {
+      if (isSettled(search_.verdict, zeroRefined(), searchedZeros(), triedLeftOut_)) break;
+      runStage(plan());
+    }
+    return std::move(search_);
+  }
+
+ private:
+  bool zeroRefined() const { return settings_.verdict.refineZero; }
+  bool canCorrectZero() const {
+    return list_.unit == input::PositionUnit::twoTheta || list_.unit == input::PositionUnit::theta ||
+           list_.unit == input::PositionUnit::dSpacing;
+  }
+
+  // The zero the best candidate refined, as the correction of later passes.
+  double bestZero() const {
+    const verdict::Candidate* best = search_.verdict.best();
+    if (best == nullptr || best->fit.status != verdict::LatticeFit::Status::refined || !canCorrectZero()) return 0.0;
+    return std::round(best->fit.zero * 1000.0) / 1000.0;
+  }
+
+  std::vector<PassSpec> zeroPasses(const std::vector<double>& corrections) const {
+    std::vector<PassSpec> stage;
+    if (!canCorrectZero()) return stage;
+    for (double correction : corrections) {
+      PassSpec spec;
+      spec.kind = PassKind::zeroCorrection;
+      spec.zeroCorrection = correction;
+      stage.push_back(spec);
+    }
+    return stage;
+  }
+
+  // The zero corrections of every pass so far, the given data's 0 among them.
+  std::vector<double> searchedZeros() const {
+    std::vector<double> zeros;
+    for (const PassRecord& pass : search_.passes) zeros.push_back(pass.spec.zeroCorrection);
+    return zeros;
+  }
+
+  std::vector<double> searchedCorrections() const {
+    std::vector<double> corrections;
+    for (const PassRecord& pass : search_.passes) {
+      if (pass.spec.kind == PassKind::zeroCorrection) corrections.push_back(pass.spec.zeroCorrection);
+    }
+    return corrections;
+  }
+
+  std::vector<int> unindexedAmongFirst(const verdict::Candidate& c) const {
+    std::vector<int> lines;
+    for (int i = 0; i < c.merit.lines && i < static_cast<int>(c.fit.matches.size()); ++i) {
+      if (!c.fit.matches[i].indexed) lines.push_back(data_.lines[i].number);
+    }
+    return lines;
+  }
+
+  void addLeftOut(std::vector<PassSpec>& stage, std::vector<int> lines, double zero) {
+    std::sort(lines.begin(), lines.end());
+    if (!triedLeftOut_.insert(lines).second) return;
+    PassSpec spec;
+    spec.kind = PassKind::linesLeftOut;
+    spec.linesLeftOut = lines;
+    spec.zeroCorrection = zero;
+    stage.push_back(spec);
+  }
+
+  std::vector<PassSpec> impurityPasses(bool first) {
+    std::vector<PassSpec> stage;
+    const double zero = bestZero();
+    if (first) {
+      PassSpec relaxed;
+      relaxed.kind = PassKind::settingsChanged;
+      relaxed.zeroCorrection = zero;
+      relaxed.cardChanges.push_back({"NIX", std::to_string(list_.settings.NIX + 1)});
+      stage.push_back(relaxed);
+      const int lines = std::min<int>(firstLinesLeftOut, static_cast<int>(list_.peaks.size()));
+      for (int k = 1; k <= lines; ++k) addLeftOut(stage, {k}, zero);
+    }
+    const auto& candidates = search_.verdict.candidates;
+    for (std::size_t i = 0; i < candidates.size() && static_cast<int>(i) < leadingCandidates; ++i) {
+      const std::vector<int> unindexed = unindexedAmongFirst(candidates[i]);
+      if (unindexed.empty() || static_cast<int>(unindexed.size()) > mostLinesLeftOut) continue;
+      const double candidateZero = candidates[i].fit.status == verdict::LatticeFit::Status::refined && canCorrectZero()
+                                       ? std::round(candidates[i].fit.zero * 1000.0) / 1000.0
+                                       : 0.0;
+      addLeftOut(stage, unindexed, candidateZero);
+    }
+    return stage;
+  }
+
+  void runStage(const std::vector<PassSpec>& stage) {
+    if (stage.empty()) return;
+    std::vector<PassJob> jobs;
+    for (const PassSpec& spec : stage) {
+      PassJob job{passDataSetText(list_, defaults_, spec), {}};
+      if (search_.passes.empty() && jobs.empty()) job.files = settings_.givenPassFiles;
+      jobs.push_back(job);
+    }
+    planned_ += static_cast<int>(jobs.size());
+    if (settings_.progress) settings_.progress(done_, planned_);
+    const std::vector<SearchPassResult> results =
+        runPassJobs(jobs, settings_.switches, settings_.threads, [&] {
+          ++done_;
+          if (settings_.progress) settings_.progress(done_, planned_);
+        });
+    for (std::size_t i = 0; i < stage.size(); ++i) search_.passes.push_back({stage[i], results[i]});
+    search_.verdict = verdict::verdictOf(data_, foundSolutions(), settings_.verdict);
+  }
+
+  std::vector<verdict::FoundSolution> foundSolutions() const {
+    std::vector<verdict::FoundSolution> found;
+    for (std::size_t p = 0; p < search_.passes.size(); ++p) {
+      const PassRecord& record = search_.passes[p];
+      for (const AnnouncedSolution& s : record.result.solutions) {
+        verdict::CandidateOrigin origin;
+        origin.pass = record.spec.kindName();
+        origin.passNumber = static_cast<int>(p) + 1;
+        origin.passDescription = record.spec.description();
+        origin.zeroCorrection = record.spec.zeroCorrection;
+        origin.linesLeftOut = record.spec.linesLeftOut;
+        origin.reading = s.reading;
+        origin.searchSystem = s.crystalSystem;
+        origin.searchMerit = s.mTest;
+        found.push_back({s, origin});
+      }
+    }
+    return found;
+  }
+
+  const input::PeakList& list_;
+  const verdict::ObservedData& data_;
+  const ScheduleSettings& settings_;
+  std::vector<input::CardStatement> defaults_;
+  std::set<std::vector<int>> triedLeftOut_;
+  ScheduledSearch search_;
+  int planned_ = 0;
+  int done_ = 0;
+};
+
+}  // namespace
+
+bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,
+               const std::set<std::vector<int>>& leftOut) {
+  const verdict::Candidate* best = verdict.best();
+  if (best == nullptr) return false;
+  if (std::find(best->flags.begin(), best->flags.end(), "implausible") != best->flags.end()) return false;
+  if (best->merit.M < settledMerit) return false;
+  // Some pass searched the lines corrected by about the best zero.
+  const bool zeroSearched = std::any_of(searchedZeros.begin(), searchedZeros.end(), [&](double zero) {
+    return std::fabs(best->fit.zero - zero) <= settledZero;
+  });
+  if (zeroRefined && !zeroSearched) return false;
+  std::vector<int> unindexed;
+  for (int i = 0; i < best->merit.lines && i < static_cast<int>(best->fit.matches.size()); ++i) {
+    if (!best->fit.matches[i].indexed) unindexed.push_back(i + 1);
+  }
+  return unindexed.empty() || leftOut.count(unindexed) > 0;
+}
+
+ScheduledSearch runScheduledSearch(const input::PeakList& list, const verdict::ObservedData& data,
+                                   const ScheduleSettings& settings) {
+  return Schedule(list, data, settings).run();
+}
+
+}  // namespace kavri::passes

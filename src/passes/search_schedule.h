@@ -1,0 +1,67 @@
+// The passes `kavri index` searches: the data as given, then zero corrections and impurity passes while they can still matter.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "input/peak_list.h"
+#include "passes/pass_spec.h"
+#include "passes/search_pass.h"
+#include "verdict/verdict.h"
+
+namespace kavri::passes {
+
+struct ScheduleSettings {
+  bool furtherPasses = true;        // false: the search on the data as given only
+  bool indexDefaults = true;        // the settings of index_defaults.h where the cards set none
+  SearchSwitches switches;          // for every pass
+  int threads = 1;
+  verdict::VerdictSettings verdict;
+  SearchPassFiles givenPassFiles;   // where the pass on the given data writes its files
+  std::ostream* givenPassConsole = nullptr;
+  // Called when passes are planned and after each one finishes: (done, planned).
+  std::function<void(int, int)> progress;
+};
+
+struct PassRecord {
+  PassSpec spec;
+  SearchPassResult result;
+};
+
+struct ScheduledSearch {
+  std::vector<PassRecord> passes;  // in the order they were planned
+  verdict::Verdict verdict;        // of every solution of every pass
+};
+
+// A verdict is settled when its best candidate is plausible, has M(20) of
+// at least settledMerit, its refined zero (where a zero is refined) lies
+// within settledZero of the correction of some pass already run, and it
+// either indexes every one of the first 20 lines or leaves unindexed only
+// lines that a pass has already left out: a further pass would search the
+// same data, at another zero or without other lines, for a cell the best
+// one already explains. No further pass is run then.
+constexpr double settledMerit = 20.0;
+constexpr double settledZero = 0.0125;
+bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,
+               const std::set<std::vector<int>>& leftOut);
+
+// Stages, each run on the pool and judged before the next is planned, and
+// none once the verdict is settled:
+// 1. the data as given;
+// 2. the zero corrections estimated so far (zero_corrections.h), when the
+//    positions can be turned into 2θ;
+// 3. impurity passes, at the zero of the best candidate: one more unindexed
+//    test line allowed (NIX+1); each of the first three lines left out; the
+//    lines each of the three leading candidates leaves unindexed among the
+//    first 20 (one to four of them) left out;
+// 4. the lines the new leading candidates leave unindexed, left out;
+// 5. the rest of the zero grid;
+// 6. the lines the leading candidates leave unindexed once more.
+// The passes and their solutions are merged in the planned order, so the
+// result is the same for any number of threads.
+ScheduledSearch runScheduledSearch(const input::PeakList& list, const verdict::ObservedData& data,
+                                   const ScheduleSettings& settings);
+
+}  // namespace kavri::passes

@@ -1,0 +1,56 @@
+// Zero corrections worth searching: estimates from orders of reflections, refined zeros, and the grid.
+#include "passes/zero_corrections.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../verdict/synthetic_pattern.h"
+
+namespace kavri::passes {
+namespace {
+
+TEST(ZeroEstimates, OrdersOfACubicPatternGiveItsShift) {
+  for (const double shift : {0.12, -0.08, 0.03}) {
+    verdict::testing::PatternRecipe recipe;
+    recipe.cell = {4.1569, 4.1569, 4.1569, 90, 90, 90};
+    recipe.lines = 20;
+    recipe.zero = shift;
+    const std::vector<double> estimates = zeroEstimatesFromOrders(verdict::testing::syntheticPattern(recipe));
+    ASSERT_FALSE(estimates.empty()) << shift;
+    EXPECT_NEAR(estimates.front(), shift, 0.002) << shift;
+  }
+}
+
+TEST(ZeroCorrections, EstimatesFirstThenTheRestOfTheGrid) {
+  verdict::testing::PatternRecipe recipe;
+  recipe.cell = {4.1569, 4.1569, 4.1569, 90, 90, 90};
+  recipe.zero = 0.118;
+  const verdict::ObservedData data = verdict::testing::syntheticPattern(recipe);
+  const std::vector<double> estimated = estimatedZeroCorrections(data, verdict::Verdict{});
+  ASSERT_FALSE(estimated.empty());
+  EXPECT_NEAR(estimated.front(), 0.118, 0.002);
+  EXPECT_LE(estimated.size(), static_cast<std::size_t>(mostEstimatedCorrections));
+
+  const std::vector<double> grid = zeroGridCorrections(data, estimated);
+  // Steps of 0.05 from -0.25 to +0.25, without 0 and without the points
+  // within half a step of the estimate (0.10 and 0.15 lie 0.018 and 0.032 off).
+  EXPECT_EQ(grid.size(), 9u);
+  for (double g : grid) {
+    EXPECT_GT(std::fabs(g), 0.025);
+    EXPECT_LE(std::fabs(g), 0.25 + 1e-9);
+    EXPECT_GE(std::fabs(g - 0.118), 0.025) << g;
+  }
+}
+
+TEST(ZeroCorrections, AShortWavelengthGetsTheFinerGrid) {
+  verdict::testing::PatternRecipe recipe;
+  recipe.cell = {5.431, 5.431, 5.431, 90, 90, 90};
+  recipe.centring = verdict::Centring::F;
+  recipe.wavelength = 0.7093171;
+  const std::vector<double> grid = zeroGridCorrections(verdict::testing::syntheticPattern(recipe), {});
+  EXPECT_EQ(grid.size(), 20u);  // ±0.025 ... ±0.25
+}
+
+}  // namespace
+}  // namespace kavri::passes
