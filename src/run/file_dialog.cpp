@@ -43,7 +43,7 @@ struct PendingFiles {
 
 [[noreturn]] void failOpen(ReportStreams& report, std::string_view message, const std::string& reason) {
   report.writeFree(Channel::console, message);
-  if (!reason.empty()) report.writeFree(Channel::console, reason + " ");
+  if (!reason.empty()) report.writeFree(Channel::console, " " + reason + " ");
   endRun(RunEnded::Reason::error);
 }
 
@@ -108,7 +108,7 @@ std::string askFileName(ReportStreams& report, std::string_view prompt) {
   std::string name = fileNameFromReply(reply);
   if (static_cast<int>(name.size()) > fileNameLength) {
     // A name cut to its first 40 characters would be another file.
-    report.write(Channel::console, R"(" File name longer than" I3 " characters: " A)", fileNameLength,
+    report.write(Channel::console, R"("  File name longer than" I3 " characters: " A)", fileNameLength,
                  name);
     endRun(RunEnded::Reason::error);
   }

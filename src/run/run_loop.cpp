@@ -130,7 +130,7 @@ Step cycle(Context& ctx) {
 // bundled patterns; maxReadings of them means the settings go round in circles.
 //
 // Whether another reading may start. A reading that wrote exactly what the
-// one before it wrote, and would start from the same carried state, will be
+// one before it wrote, and would start from the same settings, will be
 // followed by the same again, for ever: the overrides that would end the
 // rereads no longer change. With CONTINUE at a
 // terminal the user ends the rereads with the key i; everywhere else the
@@ -144,7 +144,12 @@ bool mayReadAgain(Context& ctx, ReadingWatch& watch) {
   if (ctx.params.CONTINUE > 0 && ctx.report.keyboardAtTerminal()) return true;
   const std::initializer_list<Channel> allThree = {Channel::console, Channel::longOutput,
                                                    Channel::condensed};
-  if (watch.readings > 2 && digest == watch.previousDigest && sameState(ctx.state, lastStart)) {
+  // With CONTINUE the next reading follows without a look at the counters, so
+  // the text alone decides; the KAVRI97 rereads go on by the carried state,
+  // in which an unchanged text with a changed advice count leads elsewhere.
+  const bool repeats = digest == watch.previousDigest &&
+                       (ctx.params.CONTINUE > 0 || sameState(ctx.state, lastStart));
+  if (watch.readings > 2 && repeats) {
     ctx.report.write(allThree, R"(" This search repeated the one before it: no further reading.")");
     return false;
   }

@@ -54,6 +54,7 @@ struct BadInput {
   const char* consoleText;    // must appear on the console ("" for none)
   const char* condensedText;  // must appear in the condensed output file ("" for none)
   int exitStatus;
+  const char* longText = "";  // must appear in the long output file ("" for none)
 };
 
 bool endsWithCompleteLine(const std::string& text) { return text.empty() || text.back() == '\n'; }
@@ -64,9 +65,13 @@ const char* const unreadable = "Error during internal read.";
 
 std::vector<BadInput> badInputs() {
   return {
-      {"EmptyFile", "", "End of file on the input data file before the title line", "", exitError},
-      {"TitleOnly", "Just a title\n", "End of file on the input data file before END*", "", exitError},
-      {"NoEndCard", std::string("T\n") + cubicLines + "\nSELECT=0,\n", "before END*", "", exitError},
+      {"EmptyFile", "", "End of file on the input data file before the title line",
+       "End of file on the input data file before the title line", exitError,
+       "End of file on the input data file before the title line"},
+      {"TitleOnly", "Just a title\n", "End of file on the input data file before END*",
+       "End of file on the input data file before END*", exitError, "End of file on the input data file before END*"},
+      {"NoEndCard", std::string("T\n") + cubicLines + "\nSELECT=0,\n", "before END*", "before END*", exitError,
+       "before END*"},
       {"BinaryGarbage", garbage(3000), "before END*", "", exitError},
       {"FirstFieldOutOfRange", dataSet(std::string("1e400 5\n") + cubicLines, ""), unreadable, "", exitFinished},
       {"FirstFieldNan", dataSet(std::string("nan\n") + cubicLines, ""), unreadable, "", exitFinished},
@@ -130,6 +135,48 @@ std::vector<BadInput> badInputs() {
       {"TolerancesFarBeyondOne", withCards("SSQTL=999999999999.0, D1=999999999.0, D2=-99999999.0,"),
        "Stop - Program terminated.", "", exitFinished},
       {"ToleranceFarBelowZero", withCards("D1=-99999999.0,"), "Stop - Program terminated.", "", exitFinished},
+      // Six test lines and no cards: the advice of the orthorhombic branch
+      // asks for a reread that the monoclinic stage never clears.
+      {"FewTestLinesInTheDefaultMode", "T\n0.0003046\n0.0048659\n0.0259392\n0.2886910\n0.4045913\n0.5087262\n\nEND*\n",
+       "This search repeated the one before it: no further reading.", "Number of plausible solutions =", exitFinished,
+       "This search repeated the one before it: no further reading."},
+      {"ContinueWithoutAKeyboard", withCards("CONTINUE=1,"), "This search repeated the one before it",
+       "This search repeated the one before it", exitFinished, "This search repeated the one before it"},
+      // The card fills its 80 columns; the WAVE=0.0 after them is not read.
+      {"CardTextBeyondColumnEighty",
+       std::string("T\n") + cubicLines + "\nSELECT=0, VOL=200," + std::string(62, ' ') + "WAVE=0.0,\nEND*\n",
+       "Input line   15: text beyond column 80 ignored: WAVE=0.0,",
+       "Input line   15: text beyond column 80 ignored: WAVE=0.0,", exitFinished,
+       "Input line   15: text beyond column 80 ignored: WAVE=0.0,"},
+      {"TwoThetaOf190Degrees", "T\n12.99\n21.29\n190.0\n\nCHOICE=3, SELECT=0, VOL=200,\nEND*\n",
+       "Observed line   3: 2-theta of 190 degrees is not between 0 and 180.",
+       "Observed line   3: 2-theta of 190 degrees is not between 0 and 180.", exitError,
+       "Observed line   3: 2-theta of 190 degrees is not between 0 and 180."},
+      {"TwoThetaOf1e38Degrees", "T\n12.99\n1e38\n\nCHOICE=3, SELECT=0, VOL=200,\nEND*\n",
+       "Observed line   2: 2-theta of 1e+38 degrees", "Observed line   2: 2-theta of 1e+38 degrees", exitError,
+       "Observed line   2: 2-theta of 1e+38 degrees"},
+      {"ThetaOf95Degrees", "T\n6.5\n10.6\n95\n\nCHOICE=2, SELECT=0, VOL=200,\nEND*\n",
+       "Observed line   3: theta of 95 degrees is not between 0 and  90.",
+       "Observed line   3: theta of 95 degrees is not between 0 and  90.", exitError,
+       "Observed line   3: theta of 95 degrees is not between 0 and  90."},
+      {"LinesOutOfOrderAreWarnedOf", dataSet("0.012795\n0.046913\n0.034116\n0.068214\n0.081012\n0.102358\n", ""),
+       "WARNING...Observed line   3 lies below the line before it:",
+       "WARNING...Observed line   3 lies below the line before it:", exitFinished,
+       "WARNING...Observed line   3 lies below the line before it:"},
+      // On this data set the run ends before the orthorhombic stage, which
+      // used to be the first to look at SELECT; two of the twelve lines go as
+      // higher orders.
+      {"SelectNinetyNine", dataSet(cubicLines, "").replace(dataSet(cubicLines, "").find("SELECT=0"), 8, "SELECT=99"),
+       "SELECT=   99 is not the number of an observed line (1 to 10).",
+       "SELECT=   99 is not the number of an observed line (1 to 10).", exitError,
+       "SELECT=   99 is not the number of an observed line (1 to 10)."},
+      {"SelectMinusTwo", dataSet(cubicLines, "").replace(dataSet(cubicLines, "").find("SELECT=0"), 8, "SELECT=-2"),
+       "SELECT=   -2 is not the number of an observed line", "SELECT=   -2 is not the number of an observed line",
+       exitError, "SELECT=   -2 is not the number of an observed line"},
+      {"SelectLargestInteger",
+       dataSet(cubicLines, "").replace(dataSet(cubicLines, "").find("SELECT=0"), 8, "SELECT=2147483647"),
+       "SELECT=***** is not the number of an observed line", "SELECT=***** is not the number of an observed line",
+       exitError, "SELECT=***** is not the number of an observed line"},
       {"CardOfTenThousandCharacters",
        std::string("T\n") + cubicLines + "\n" + std::string(10000, 'A') + "\nEND*\n", cardErrorOnConsole, cardError, exitError},
   };
@@ -145,6 +192,7 @@ TEST_P(BadInputRun, EndsNormallyWithItsMessage) {
   EXPECT_EQ(run.exitStatus, input.exitStatus) << run.console;
   EXPECT_NE(run.console.find(input.consoleText), std::string::npos) << run.console;
   EXPECT_NE(run.condensed.find(input.condensedText), std::string::npos) << run.condensed;
+  EXPECT_NE(run.longOutput.find(input.longText), std::string::npos) << run.longOutput;
   const std::string stop = "Stop - Program terminated.\n";
   ASSERT_GE(run.console.size(), stop.size());
   EXPECT_EQ(run.console.substr(run.console.size() - stop.size()), stop) << run.console;
