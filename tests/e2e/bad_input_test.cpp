@@ -296,6 +296,12 @@ std::vector<BadFiles> badFiles() {
        "Number of test lines=", {"run.long", "run.short"}, {}, {}},
       {"InputFromAFifoWithoutWriter", "mkfifo data.fifo", "{kavri} data.fifo run.long run.short", exitError,
        "data.fifo: no data arrived within 5 seconds", stopLine, "", {}, {}, {"run.long", "run.short"}},
+      // A writer that holds the FIFO open without writing: a signal still ends
+      // the program while it waits (before any output file is touched, so it
+      // ends at once). SIGTERM, since sh starts background jobs with SIGINT ignored.
+      {"SignalWhileWaitingForInput", "mkfifo data.fifo; (sleep 3 > data.fifo &)",
+       "{kavri} data.fifo run.long run.short & sleep 1; kill -TERM $!; wait $!", 128 + SIGTERM, "", "", "", {}, {},
+       {"run.long", "run.short"}},
       {"InputWithoutLineEnds", "", "{kavri} /dev/zero run.long run.short", exitError,
        "/dev/zero: larger than 1048576 bytes", stopLine, "", {}, {}, {"run.long", "run.short"}},
       {"InputLineTooLong", "head -c 20000 /dev/zero | tr '\\0' x > long-line.dat",
