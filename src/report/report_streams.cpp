@@ -2,6 +2,7 @@
 #include "report/report_streams.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -15,6 +16,11 @@ namespace {
 
 // One keyboard poll (a system call at a terminal) in this many interrupt checks.
 constexpr unsigned checksPerKeyboardPoll = 64;
+
+// At a keyboard poll the files are brought up to date when they were last
+// written this long ago: someone watching them sees the search go on, and a
+// run killed by a second signal loses little.
+constexpr auto flushInterval = std::chrono::milliseconds(200);
 
 // FNV-1a, 64 bits: a digest of the lines, not a security measure.
 constexpr std::uint64_t digestStart = 14695981039346656037ull;
@@ -232,7 +238,11 @@ bool ReportStreams::readKeyboardLine(std::string& line) {
 }
 
 int ReportStreams::pollKeyboard() {
-  flushOutputs();
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ >= flushInterval) {
+    lastFlush_ = now;
+    flushOutputs();
+  }
   return keyboardPoll_ ? keyboardPoll_() : 0;
 }
 

@@ -1,6 +1,7 @@
 // The five channels of a run: keyboard, console, input data file, long and condensed output.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -69,7 +70,7 @@ class ReportStreams {
 
   // Non-blocking: the code of a waiting key, or 0. Delegates to the poll
   // installed by the main program (none: always 0). The output files are
-  // flushed first, so that they hold everything written before a pause.
+  // flushed first when their last flush lies a fifth of a second back.
   int pollKeyboard();
   void setKeyboardPoll(std::function<int()> poll, bool atTerminal = false) {
     keyboardPoll_ = std::move(poll);
@@ -125,6 +126,7 @@ class ReportStreams {
   std::function<int()> keyboardPoll_;
   bool keyboardAtTerminal_ = false;
   unsigned interruptChecks_ = 0;
+  std::chrono::steady_clock::time_point lastFlush_{};
   std::uint64_t digest_ = 0;
   bool writeFailed_ = false;
   bool closing_ = false;
