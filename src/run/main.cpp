@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include <exception>
 #include <iostream>
@@ -91,6 +92,10 @@ int runProgram(const std::vector<std::string>& fileNames) {
 
 int main(int argc, char** argv) {
   makeStandardDescriptorsValid();
+  // A console piped into a program that has ended (kavri ... | head) must be
+  // a failed write that the run reports, not a signal that kills it with
+  // the last lines of the files still in their buffers.
+  signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     ReportStreams out(std::cin, std::cout);

@@ -282,6 +282,10 @@ std::vector<BadFiles> badFiles() {
        "Write error on the condensed output file /dev/full: No space left on device", {"run.long"}, {}, {}},
       {"ConsoleOnAFullDevice", "", "{kavri} data.dat run.long run.short > /dev/full", exitError, "", "",
        "Write error on the console: No space left on device", {"run.long", "run.short"}, {}, {}},
+      // The reader of the console has gone before the program starts.
+      {"ConsoleIntoAClosedPipe", "",
+       "{ sleep 0.3; {kavri} data.dat run.long run.short; echo $? > status; } | true; exit $(cat status)", exitError,
+       "", "", "Write error on the console: Broken pipe", {"run.long", "run.short"}, {}, {}},
       {"SameNameForBothOutputs", "", "{kavri} data.dat same.out same.out", exitError,
        "same.out: the same file as the long output file", stopLine, "", {}, {}, {"same.out"}},
       {"BothOutputsThroughALink", "echo earlier output > kept.out && ln -s kept.out link.out",
