@@ -126,15 +126,13 @@ Step cycle(Context& ctx) {
   endRun(RunEnded::Reason::finished);
 }
 
-// The rereads of the KAVRI97 mode end after at most four readings on the
-// bundled patterns; maxReadings of them means the settings go round in circles.
-//
 // Whether another reading may start. A reading that wrote exactly what the
 // one before it wrote, and would start from the same settings, will be
 // followed by the same again, for ever: the overrides that would end the
-// rereads no longer change. With CONTINUE at a
-// terminal the user ends the rereads with the key i; everywhere else the
-// loop stops them at the first repeat or after maxReadings readings.
+// rereads no longer change. With CONTINUE at a terminal the user ends the
+// rereads with the key i; everywhere else the loop stops them at the first
+// repeat, or after maxReadings readings (the KAVRI97 rereads of the bundled
+// patterns take four at most), which means they go round in a larger circle.
 bool mayReadAgain(Context& ctx, ReadingWatch& watch) {
   const std::uint64_t digest = ctx.report.takeOutputDigest();
   const RunState lastStart = watch.lastStart;
