@@ -1,24 +1,46 @@
 #!/bin/sh
-# A short fuzz run of every target, seeded from the bundled data sets.
-# Usage: fuzz/run.sh [seconds per target, default 60]
+# A fuzz run of every target, the three side by side, seeded from the kept
+# corpora, the bundled data sets and the bad-input cases.
+# Usage: fuzz/run.sh [-k] [seconds per target, default 60]
+#   -k  afterwards merge what the run found into the kept corpora
+#       (tests/data/fuzz-corpus/<target>), which the test suite replays
+#       through the real program.
 # Crash inputs land in fuzz/findings/; copy each into tests/data/bad-input/
 # as a regression case once it is fixed.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+keep=0
+if [ "${1:-}" = "-k" ]; then
+  keep=1
+  shift
+fi
 seconds=${1:-60}
 build="$here/build-fuzz"
+targets="data_set control_cards whole_run"
 CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRI_FUZZ=ON -DKAVRI_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_data_set fuzz_control_cards fuzz_whole_run
+cmake --build "$build" -j4 --target fuzz_data_set fuzz_control_cards fuzz_whole_run
 
-corpus="$here/fuzz/corpus-work"
-mkdir -p "$corpus" "$here/fuzz/findings"
-cp "$here"/tests/data/patterns/*.dat "$here"/examples/*.dat "$corpus"/
-[ -d "$here/tests/data/bad-input" ] && cp "$here"/tests/data/bad-input/* "$corpus"/ 2>/dev/null || true
-
-status=0
-for target in fuzz_data_set fuzz_control_cards fuzz_whole_run; do
-  echo "== $target ($seconds s)"
-  "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -artifact_prefix="$here/fuzz/findings/$target-" -print_final_stats=1 || status=1
+mkdir -p "$here/fuzz/findings"
+for target in $targets; do
+  work="$here/fuzz/corpus-work/$target"
+  kept="$here/tests/data/fuzz-corpus/$target"
+  mkdir -p "$work" "$kept"
+  cp "$here"/tests/data/patterns/*.dat "$here"/examples/*.dat "$here"/tests/data/bad-input/* "$work"/
+  cp "$kept"/* "$work"/ 2>/dev/null || true
+  echo "== $target ($seconds s, log in fuzz/findings/$target.log)"
+  "$build/fuzz/fuzz_$target" "$work" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    -artifact_prefix="$here/fuzz/findings/$target-" -print_final_stats=1 > "$here/fuzz/findings/$target.log" 2>&1 &
+  pids="${pids:-} $!"
 done
+status=0
+for pid in $pids; do wait "$pid" || status=1; done
+for target in $targets; do
+  grep -E '^#[0-9]+ +DONE|stat::number_of_executed_units|crash|deadly' "$here/fuzz/findings/$target.log" || true
+done
+if [ "$keep" = 1 ]; then
+  for target in $targets; do
+    kept="$here/tests/data/fuzz-corpus/$target"
+    "$build/fuzz/fuzz_$target" -merge=1 "$kept" "$here/fuzz/corpus-work/$target" > /dev/null 2>&1
+  done
+fi
 exit $status
