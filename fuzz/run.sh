@@ -1,37 +1,61 @@
 #!/bin/sh
-# A short fuzz run of every target, seeded from the bundled data sets.
-# Usage: fuzz/run.sh [seconds per target, default 60]
+# A fuzz run of every target, the four side by side: the three of the core
+# seeded from the kept corpora, the bundled data sets and the bad-input
+# cases, the peak-list readers from the peak-list fixtures.
+# Usage: fuzz/run.sh [-k] [seconds per target, default 60]
+#   -k  afterwards merge what the run found into the kept corpora
+#       (tests/data/fuzz-corpus/<target>), which the test suite replays
+#       through the real program (the core's targets only: the peak-list
+#       target's inputs start with a byte that picks the format and options).
 # Crash inputs land in fuzz/findings/; copy each into tests/data/bad-input/
 # as a regression case once it is fixed.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+keep=0
+if [ "${1:-}" = "-k" ]; then
+  keep=1
+  shift
+fi
 seconds=${1:-60}
 build="$here/build-fuzz"
+targets="data_set control_cards whole_run peak_lists"
+kept_targets="data_set control_cards whole_run"
 CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRI_FUZZ=ON -DKAVRI_TESTS=OFF >/dev/null
-cmake --build "$build" -j"${KAVRI_BUILD_JOBS:-$(nproc)}" --target fuzz_data_set fuzz_control_cards fuzz_whole_run fuzz_peak_lists
+cmake --build "$build" -j4 --target fuzz_data_set fuzz_control_cards fuzz_whole_run fuzz_peak_lists
 
-corpus="$here/fuzz/corpus-work"
-mkdir -p "$corpus" "$here/fuzz/findings"
-cp "$here"/tests/data/patterns/*.dat "$here"/examples/*.dat "$corpus"/
-# The peak-list target reads its first byte as the format and options: its
-# seeds are the peak-list fixtures behind a byte for each file name.
-peaks="$here/fuzz/corpus-peaks"
-mkdir -p "$peaks"
-n=0
-for f in "$here"/tests/data/peak-lists/* "$here"/examples/my-peaks.txt "$here"/tests/data/patterns/p01.dat; do
-  for choice in 0 1 2 3; do
-    { printf "\\$(printf '%03o' "$choice")"; cat "$f"; } > "$peaks/seed-$n-$choice"
-  done
-  n=$((n + 1))
+mkdir -p "$here/fuzz/findings"
+for target in $targets; do
+  work="$here/fuzz/corpus-work/$target"
+  kept="$here/tests/data/fuzz-corpus/$target"
+  mkdir -p "$work"
+  if [ "$target" = peak_lists ]; then
+    # Each fixture behind each of the four file names the first byte picks.
+    n=0
+    for f in "$here"/tests/data/peak-lists/* "$here"/examples/my-peaks.txt "$here"/tests/data/patterns/p01.dat; do
+      for choice in 0 1 2 3; do
+        { printf "\\$(printf '%03o' "$choice")"; cat "$f"; } > "$work/seed-$n-$choice"
+      done
+      n=$((n + 1))
+    done
+  else
+    mkdir -p "$kept"
+    cp "$here"/tests/data/patterns/*.dat "$here"/examples/*.dat "$here"/tests/data/bad-input/* "$work"/
+    cp "$kept"/* "$work"/ 2>/dev/null || true
+  fi
+  echo "== $target ($seconds s, log in fuzz/findings/$target.log)"
+  "$build/fuzz/fuzz_$target" "$work" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    -artifact_prefix="$here/fuzz/findings/$target-" -print_final_stats=1 > "$here/fuzz/findings/$target.log" 2>&1 &
+  pids="${pids:-} $!"
 done
-[ -d "$here/tests/data/bad-input" ] && cp "$here"/tests/data/bad-input/* "$corpus"/ 2>/dev/null || true
-
 status=0
-for target in fuzz_data_set fuzz_control_cards fuzz_whole_run fuzz_peak_lists; do
-  echo "== $target ($seconds s)"
-  seeds=$corpus
-  [ "$target" = fuzz_peak_lists ] && seeds=$peaks
-  "$build/fuzz/$target" "$seeds" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -artifact_prefix="$here/fuzz/findings/$target-" -print_final_stats=1 || status=1
+for pid in $pids; do wait "$pid" || status=1; done
+for target in $targets; do
+  grep -E '^#[0-9]+ +DONE|stat::number_of_executed_units|crash|deadly' "$here/fuzz/findings/$target.log" || true
 done
+if [ "$keep" = 1 ]; then
+  for target in $kept_targets; do
+    kept="$here/tests/data/fuzz-corpus/$target"
+    "$build/fuzz/fuzz_$target" -merge=1 "$kept" "$here/fuzz/corpus-work/$target" > /dev/null 2>&1
+  done
+fi
 exit $status

@@ -6,6 +6,7 @@
 #include "run/program_entry.h"
 
 int main(int argc, char** argv) {
+  kavri::prepareProcess();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments[0] == "index") {
     return kavri::app::runIndexCommand({arguments.begin() + 1, arguments.end()});

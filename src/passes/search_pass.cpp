@@ -1,11 +1,14 @@
 // One search of the core on a data set, run in-process with its own context.
 #include "passes/search_pass.h"
 
+#include <fcntl.h>
+
 #include <memory>
 #include <sstream>
 
 #include "core/context.h"
 #include "report/run_ended.h"
+#include "run/end_of_run.h"
 #include "run/keyboard_poll.h"
 #include "run/run_loop.h"
 
@@ -38,18 +41,22 @@ SearchPassResult::End endOf(RunEnded::Reason reason) {
   }
 }
 
-bool openFiles(ReportStreams& report, const SearchPassFiles& files, std::ostream& discard) {
-  if (files.longOutput.empty()) {
-    report.attachLongOutput(discard);
-  } else if (!report.openLongOutput(files.longOutput)) {
-    return false;
+// The output files as the batch program opens them: created or emptied,
+// then written through the report's checked buffers.
+bool openOutput(ReportStreams& report, Channel channel, const std::string& name, std::ostream& discard) {
+  if (name.empty()) {
+    (channel == Channel::longOutput ? report.attachLongOutput(discard) : report.attachCondensed(discard));
+    return true;
   }
-  if (files.condensed.empty()) {
-    report.attachCondensed(discard);
-  } else if (!report.openCondensed(files.condensed)) {
-    return false;
-  }
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  report.adoptOutputFile(channel, fd, name);
   return true;
+}
+
+bool openFiles(ReportStreams& report, const SearchPassFiles& files, std::ostream& discard) {
+  return openOutput(report, Channel::longOutput, files.longOutput, discard) &&
+         openOutput(report, Channel::condensed, files.condensed, discard);
 }
 
 }  // namespace
@@ -57,35 +64,36 @@ bool openFiles(ReportStreams& report, const SearchPassFiles& files, std::ostream
 SearchPassResult runSearchPass(const std::string& dataSetText, const SearchPassFiles& files,
                                const SearchSwitches& switches, std::ostream* console) {
   std::istringstream keyboard;
-  std::istringstream dataSet(dataSetText);
   std::ostringstream captured;
   NullStream discard;
   SearchPassResult result;
   {
     ReportStreams report(keyboard, console != nullptr ? *console : captured);
-    report.attachInput(dataSet);
+    report.setInputText(dataSetText);
     // No terminal: the poll only reports an interrupt signal, as the key i.
     KeyboardPoll poll(-1);
     report.setKeyboardPoll([&poll] { return poll.poll(); });
     auto ctx = std::make_unique<Context>(report);
     clearRunStateAtStart(ctx->state);
     ctx->switches = switches;
+    RunEnded::Reason reason = RunEnded::Reason::error;
     if (!openFiles(report, files, discard)) {
       result.filesOpened = false;
-      result.end = SearchPassResult::End::error;
     } else {
       try {
         runLoop(*ctx);
       } catch (const RunEnded& ended) {
-        result.end = endOf(ended.reason);
+        reason = ended.reason;
       }
     }
     const SolutionLog& log = ctx->solutions;
     result.solutions.assign(log.entries, log.entries + log.count);
     result.readings = log.readings;
     report.setKeyboardPoll(nullptr);
-    report.writeFree(Channel::console, "Stop - Program terminated.");
-    report.closeAll();
+    result.exitStatus = endOfRun(report, reason);
+    result.end = endOf(reason);
+    // A write that failed ends the run as an error whatever its reason.
+    if (result.exitStatus == exitError) result.end = SearchPassResult::End::error;
   }
   result.consoleText = captured.str();
   return result;

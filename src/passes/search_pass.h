@@ -19,6 +19,7 @@ struct SearchPassResult {
   enum class End { finished, interrupted, error };
   End end = End::finished;
   bool filesOpened = true;
+  int exitStatus = 0;                        // what the batch program would have returned
   std::vector<AnnouncedSolution> solutions;  // in the order the run announced them
   int readings = 0;                          // readings of the data set the run made
   std::string consoleText;                   // the console lines, when not sent elsewhere

@@ -9,6 +9,7 @@
 #include "passes/index_defaults.h"
 #include "passes/pass_pool.h"
 #include "passes/zero_corrections.h"
+#include "report/interrupt_signal.h"
 
 namespace kavri::passes {
 namespace {
@@ -35,6 +36,7 @@ class Schedule {
         [&] { return impurityPasses(false); },
     };
     for (const auto& plan : stages) {
+      if (interruptSignal() != 0) break;  // what the passes so far found is the result
       if (isSettled(search_.verdict, zeroRefined(), searchedZeros(), triedLeftOut_)) break;
       runStage(plan());
     }

@@ -1,60 +1,76 @@
 // The five channels of a run: keyboard, console, input data file, long and condensed output.
 #include "report/report_streams.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <istream>
+#include <iterator>
 #include <ostream>
+
+#include "report/interrupt_signal.h"
+#include "report/run_ended.h"
 
 namespace kavri {
 namespace {
 
-// Longest input line kept; the readers use at most the first 80 characters,
-// and a cap keeps a damaged file without line ends from filling the memory.
-constexpr size_t maxInputLineLength = 4096;
+// One keyboard poll (a system call at a terminal) in this many interrupt checks.
+constexpr unsigned checksPerKeyboardPoll = 64;
+
+// At a keyboard poll the files are brought up to date when they were last
+// written this long ago: someone watching them sees the search go on, and a
+// run killed by a second signal loses little.
+constexpr auto flushInterval = std::chrono::milliseconds(200);
+
+// FNV-1a, 64 bits: a digest of the lines, not a security measure.
+constexpr std::uint64_t digestStart = 14695981039346656037ull;
+constexpr std::uint64_t digestPrime = 1099511628211ull;
+
+const char* channelLabel(Channel channel) {
+  switch (channel) {
+    case Channel::longOutput:
+      return "the long output file";
+    case Channel::condensed:
+      return "the condensed output file";
+    default:
+      return "the console";
+  }
+}
 
 }  // namespace
 
 ReportStreams::ReportStreams(std::istream& keyboard, std::ostream& console)
-    : keyboard_(keyboard), console_(console) {}
+    : keyboard_(keyboard), console_(console), digest_(digestStart) {}
 
 ReportStreams::~ReportStreams() { closeAll(); }
 
-bool ReportStreams::openInput(const std::string& name) {
-  auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
-  if (!file->is_open()) return false;
-  inputFile_ = std::move(file);
-  input_ = inputFile_.get();
-  return true;
+void ReportStreams::setInputText(std::string text) {
+  inputText_ = std::move(text);
+  rewindInput();
 }
 
-bool ReportStreams::openLongOutput(const std::string& name) {
-  auto file = std::make_unique<std::ofstream>(name, std::ios::binary | std::ios::trunc);
-  if (!file->is_open()) return false;
-  longFile_ = std::move(file);
-  longOutput_ = longFile_.get();
-  return true;
+void ReportStreams::attachInput(std::istream& in) {
+  setInputText(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
-bool ReportStreams::openCondensed(const std::string& name) {
-  auto file = std::make_unique<std::ofstream>(name, std::ios::binary | std::ios::trunc);
-  if (!file->is_open()) return false;
-  condensedFile_ = std::move(file);
-  condensed_ = condensedFile_.get();
-  return true;
+void ReportStreams::adoptOutputFile(Channel channel, int fd, const std::string& name) {
+  FileChannel& target = fileChannel(channel);
+  target = FileChannel{};
+  target.file = std::make_unique<OutputFile>(fd, name);
 }
 
-void ReportStreams::attachInput(std::istream& in) { input_ = &in; }
-void ReportStreams::attachLongOutput(std::ostream& out) { longOutput_ = &out; }
-void ReportStreams::attachCondensed(std::ostream& out) { condensed_ = &out; }
+void ReportStreams::attachLongOutput(std::ostream& out) {
+  long_ = FileChannel{};
+  long_.stream = &out;
+}
 
-std::ostream* ReportStreams::stream(Channel channel) {
-  switch (channel) {
-    case Channel::longOutput:
-      return longOutput_;
-    case Channel::condensed:
-      return condensed_;
-    default:
-      return nullptr;
-  }
+void ReportStreams::attachCondensed(std::ostream& out) {
+  condensed_ = FileChannel{};
+  condensed_.stream = &out;
+}
+
+ReportStreams::FileChannel& ReportStreams::fileChannel(Channel channel) {
+  return channel == Channel::condensed ? condensed_ : long_;
 }
 
 void ReportStreams::write(Channel channel, std::string_view format,
@@ -92,59 +108,128 @@ void ReportStreams::writeText(Channel channel, std::string_view line) {
   emitLine(channel, std::string(line));
 }
 
+void ReportStreams::digestLine(Channel channel, std::string_view line) {
+  std::uint64_t h = digest_;
+  h = (h ^ static_cast<std::uint64_t>(channel)) * digestPrime;
+  for (char c : line) h = (h ^ static_cast<unsigned char>(c)) * digestPrime;
+  digest_ = (h ^ '\n') * digestPrime;
+}
+
+std::uint64_t ReportStreams::takeOutputDigest() {
+  const std::uint64_t digest = digest_;
+  digest_ = digestStart;
+  return digest;
+}
+
 void ReportStreams::emitLine(Channel channel, const std::string& line) {
+  digestLine(channel, line);
   if (channel == Channel::console) {
     emitConsoleLine(line);
+  } else {
+    emitFileLine(channel, line);
+  }
+}
+
+void ReportStreams::emitFileLine(Channel channel, const std::string& line) {
+  FileChannel& target = fileChannel(channel);
+  if (!target.open()) return;
+  if (target.file) {
+    if (!target.file->appendLine(line)) noteWriteFailure(channel, target.file->error());
     return;
   }
-  // Each line goes out whole: a run stopped from outside (a second interrupt
-  // signal takes the default action) leaves no line cut in the middle.
-  if (std::ostream* out = stream(channel)) {
-    *out << line << '\n';
-    out->flush();
-  }
+  *target.stream << line << '\n';
+  if (!*target.stream) noteWriteFailure(channel, 0);
 }
 
 // The first character is carriage control: 0 an empty line before, 1 a new
 // page, + over the previous line, anything else just a new line. The end of
 // a line is emitted only when the next line (or a keyboard read) begins, so
-// that + can overwrite it.
+// that + can overwrite it. The console is flushed line by line: it shows the
+// progress of the search.
 void ReportStreams::emitConsoleLine(const std::string& line) {
+  if (consoleFailed_) return;
   const char control = line.empty() ? ' ' : line[0];
   if (consoleLineOpen_) console_ << (control == '+' ? '\r' : '\n');
   if (control == '0') console_ << '\n';
   if (control == '1') console_ << '\f';
   if (line.size() > 1) console_.write(line.data() + 1, static_cast<std::streamsize>(line.size() - 1));
   consoleLineOpen_ = true;
+  errno = 0;
   console_.flush();
+  if (!console_) noteWriteFailure(Channel::console, errno);
+}
+
+bool ReportStreams::flushChannel(Channel channel) {
+  if (channel == Channel::console) {
+    if (consoleFailed_) return true;
+    errno = 0;
+    console_.flush();
+    if (!console_) noteWriteFailure(Channel::console, errno);
+    return !consoleFailed_;
+  }
+  FileChannel& target = fileChannel(channel);
+  if (!target.open()) return true;
+  if (target.file) {
+    if (!target.file->flush()) noteWriteFailure(channel, target.file->error());
+  } else {
+    target.stream->flush();
+    if (!*target.stream) noteWriteFailure(channel, 0);
+  }
+  return !target.failed;
+}
+
+// The message goes to every channel that still works; the channel that failed
+// takes no more lines. Outside the closing of the run the run then ends.
+void ReportStreams::noteWriteFailure(Channel channel, int error) {
+  if (channel == Channel::console) {
+    consoleFailed_ = true;
+  } else {
+    fileChannel(channel).failed = true;
+  }
+  writeFailed_ = true;
+  if (tellingFailure_) return;
+  tellingFailure_ = true;
+  std::string file;
+  if (channel != Channel::console && fileChannel(channel).file) {
+    file = " " + fileChannel(channel).file->name();
+  }
+  const std::string reason = error != 0 ? std::strerror(error) : "the write failed";
+  for (Channel other : {Channel::console, Channel::longOutput, Channel::condensed}) {
+    if (other == channel) continue;
+    write(other, R"(" Write error on " A A ": " A)", channelLabel(channel), file, reason);
+    flushChannel(other);
+  }
+  tellingFailure_ = false;
+  if (!closing_) endRun(RunEnded::Reason::error);
+}
+
+void ReportStreams::flushOutputs() {
+  flushChannel(Channel::longOutput);
+  flushChannel(Channel::condensed);
 }
 
 bool ReportStreams::readInputLine(std::string& line) {
   line.clear();
-  if (input_ == nullptr) return false;
-  std::istream& in = *input_;
-  bool readAnything = false;
-  int c;
-  while ((c = in.get()) != std::char_traits<char>::eof()) {
-    readAnything = true;
-    if (c == '\n') break;
-    if (line.size() < maxInputLineLength) line.push_back(static_cast<char>(c));
-  }
+  if (inputPosition_ >= inputText_.size()) return false;
+  std::size_t end = inputText_.find('\n', inputPosition_);
+  if (end == std::string::npos) end = inputText_.size();
+  line.assign(inputText_, inputPosition_, end - inputPosition_);
+  inputPosition_ = end + 1;
+  ++inputLineNumber_;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return readAnything;
+  return true;
 }
 
 void ReportStreams::rewindInput() {
-  if (input_ == nullptr) return;
-  input_->clear();
-  input_->seekg(0);
+  inputPosition_ = 0;
+  inputLineNumber_ = 0;
 }
 
 bool ReportStreams::readKeyboardLine(std::string& line) {
-  if (consoleLineOpen_) {
+  if (consoleLineOpen_ && !consoleFailed_) {
     console_ << '\n';
     consoleLineOpen_ = false;
-    console_.flush();
+    flushChannel(Channel::console);
   }
   line.clear();
   if (!std::getline(keyboard_, line)) return false;
@@ -152,25 +237,36 @@ bool ReportStreams::readKeyboardLine(std::string& line) {
   return true;
 }
 
-int ReportStreams::pollKeyboard() { return keyboardPoll_ ? keyboardPoll_() : 0; }
+int ReportStreams::pollKeyboard() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ >= flushInterval) {
+    lastFlush_ = now;
+    flushOutputs();
+  }
+  return keyboardPoll_ ? keyboardPoll_() : 0;
+}
+
+bool ReportStreams::interruptCheckDue() {
+  if (interruptSignal() != 0) return true;
+  return ++interruptChecks_ % checksPerKeyboardPoll == 0;
+}
 
 void ReportStreams::closeAll() {
-  if (consoleLineOpen_) {
-    console_ << '\n';
-    consoleLineOpen_ = false;
+  closing_ = true;
+  if (consoleLineOpen_ && !consoleFailed_) console_ << '\n';
+  consoleLineOpen_ = false;
+  flushChannel(Channel::console);
+  // A failure of one file is told in the other, which is flushed again then.
+  flushOutputs();
+  for (Channel channel : {Channel::longOutput, Channel::condensed}) {
+    FileChannel& target = fileChannel(channel);
+    const bool closed = !target.file || target.failed || target.file->close();
+    const int error = target.file ? target.file->error() : 0;
+    target.file.reset();
+    target.stream = nullptr;
+    if (!closed) noteWriteFailure(channel, error);
   }
-  console_.flush();
-  if (longOutput_) longOutput_->flush();
-  if (condensed_) condensed_->flush();
-  if (longFile_) longFile_->close();
-  if (condensedFile_) condensedFile_->close();
-  if (inputFile_) inputFile_->close();
-  longOutput_ = nullptr;
-  condensed_ = nullptr;
-  input_ = nullptr;
-  longFile_.reset();
-  condensedFile_.reset();
-  inputFile_.reset();
+  closing_ = false;
 }
 
 }  // namespace kavri

@@ -1,7 +1,8 @@
 // The five channels of a run: keyboard, console, input data file, long and condensed output.
 #pragma once
 
-#include <fstream>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/output_file.h"
 #include "report/report_format.h"
 
 namespace kavri {
@@ -17,17 +19,21 @@ enum class Channel { console, longOutput, condensed };
 
 class ReportStreams {
  public:
-  // The keyboard and the console are bound at construction; the files are
-  // opened later by name (or attached, in tests).
+  // The keyboard and the console are bound at construction; the input text
+  // and the two output files are handed over later (or attached, in tests
+  // and in programs that keep everything in memory).
   ReportStreams(std::istream& keyboard, std::ostream& console);
   ~ReportStreams();
   ReportStreams(const ReportStreams&) = delete;
   ReportStreams& operator=(const ReportStreams&) = delete;
 
-  bool openInput(const std::string& name);
-  bool openLongOutput(const std::string& name);
-  bool openCondensed(const std::string& name);
-  void attachInput(std::istream& in);
+  // The data set is held in memory and every reading starts again at its
+  // first line, so an input that cannot be rewound (a pipe) reads like a file.
+  void setInputText(std::string text);
+  void attachInput(std::istream& in);  // takes the stream's text up to its end
+
+  // An opened output file: written through a buffer, every write checked.
+  void adoptOutputFile(Channel channel, int fd, const std::string& name);
   void attachLongOutput(std::ostream& out);
   void attachCondensed(std::ostream& out);
 
@@ -53,36 +59,78 @@ class ReportStreams {
   void writeText(Channel channel, std::string_view line);
 
   // The next line of the input data file without its line end (a trailing
-  // carriage return is dropped too); false at the end of the file.
+  // carriage return is dropped too); false at the end of the text.
   bool readInputLine(std::string& line);
   void rewindInput();
+  // The number of the input line last read, counted from 1 (0 after a rewind).
+  int inputLineNumber() const { return inputLineNumber_; }
 
   // The next line typed at the keyboard; false when the keyboard is closed.
   bool readKeyboardLine(std::string& line);
 
   // Non-blocking: the code of a waiting key, or 0. Delegates to the poll
-  // installed by the main program (none: always 0).
+  // installed by the main program (none: always 0). The output files are
+  // flushed first when their last flush lies a fifth of a second back.
   int pollKeyboard();
-  void setKeyboardPoll(std::function<int()> poll) { keyboardPoll_ = std::move(poll); }
+  void setKeyboardPoll(std::function<int()> poll, bool atTerminal = false) {
+    keyboardPoll_ = std::move(poll);
+    keyboardAtTerminal_ = atTerminal && keyboardPoll_ != nullptr;
+  }
+  // Whether a user can press a key: without one, nothing but the program
+  // itself can end a search that repeats.
+  bool keyboardAtTerminal() const { return keyboardAtTerminal_; }
 
-  // Flushes everything and ends the last console line; closes the files.
+  // Cheap enough for the loops of the search: true when an interrupt signal
+  // has arrived, and on every 64th call so that the keyboard is polled too.
+  bool interruptCheckDue();
+
+  // A digest of every line written since the last call, for telling that
+  // one search wrote exactly what the one before it wrote.
+  std::uint64_t takeOutputDigest();
+
+  // Writes out what the buffers hold. A failed write has its message written
+  // to the channels still working and ends the run as an error (RunEnded).
+  void flushOutputs();
+  // Whether any write failed during the run.
+  bool writeFailed() const { return writeFailed_; }
+
+  // Flushes everything, ends the last console line and closes the files.
+  // Never ends the run: a failure here is only noted (writeFailed) and told.
   void closeAll();
 
  private:
   void emitLine(Channel channel, const std::string& line);
   void emitConsoleLine(const std::string& line);
-  std::ostream* stream(Channel channel);
+  void emitFileLine(Channel channel, const std::string& line);
+  bool flushChannel(Channel channel);
+  void noteWriteFailure(Channel channel, int error);
+  void digestLine(Channel channel, std::string_view line);
+
+  struct FileChannel {
+    std::unique_ptr<OutputFile> file;
+    std::ostream* stream = nullptr;
+    bool failed = false;
+    bool open() const { return !failed && (file != nullptr || stream != nullptr); }
+  };
+  FileChannel& fileChannel(Channel channel);
 
   std::istream& keyboard_;
   std::ostream& console_;
-  std::unique_ptr<std::ifstream> inputFile_;
-  std::unique_ptr<std::ofstream> longFile_;
-  std::unique_ptr<std::ofstream> condensedFile_;
-  std::istream* input_ = nullptr;
-  std::ostream* longOutput_ = nullptr;
-  std::ostream* condensed_ = nullptr;
+  bool consoleFailed_ = false;
+  std::string inputText_;
+  std::size_t inputPosition_ = 0;
+  int inputLineNumber_ = 0;
+  FileChannel long_;
+  FileChannel condensed_;
   bool consoleLineOpen_ = false;
   std::function<int()> keyboardPoll_;
+  bool keyboardAtTerminal_ = false;
+  unsigned interruptChecks_ = 0;
+  std::chrono::steady_clock::time_point lastFlush_{};
+  std::uint64_t digest_ = 0;
+  bool writeFailed_ = false;
+  bool closing_ = false;
+  bool tellingFailure_ = false;
 };
 
 }  // namespace kavri

@@ -13,6 +13,23 @@ constexpr float integerRangeEnd = 2147483648.0f;  // 2^31, the first real beyond
 
 bool isSeparator(char c) { return c == ',' || c == '*'; }
 
+// Only the first 80 columns of a card are read; a statement written beyond
+// them (a WAVE= at the end of a long line) would be lost without a word.
+void warnAboutTextBeyondCard(ReportStreams& report, const std::string& card) {
+  constexpr std::size_t shownLength = 40;
+  if (card.size() <= static_cast<std::size_t>(cardWidth)) return;
+  std::string beyond = card.substr(cardWidth);
+  tabsAsBlanks(beyond);
+  const std::size_t first = beyond.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  beyond = beyond.substr(first, shownLength);
+  while (!beyond.empty() && beyond.back() == ' ') beyond.pop_back();
+  if (card.size() - cardWidth - first > shownLength) beyond += "...";
+  report.write({Channel::console, Channel::longOutput, Channel::condensed},
+               R"(" WARNING...Input line" I5 ": text beyond column 80 ignored: " A)",
+               report.inputLineNumber(), beyond);
+}
+
 // The slot index of `key` among the keywords not used yet, or 0.
 int findKeyword(std::string_view key, const bool (&used)[keywordCount + 1]) {
   for (int index = 1; index <= keywordCount; ++index) {
@@ -138,6 +155,7 @@ CardStatus readControlCards(ReportStreams& report, int (&intSlots)[integerKeywor
   std::string card;
   for (;;) {
     if (!report.readInputLine(card)) endAtEndOfInput(report, "END*");
+    warnAboutTextBeyondCard(report, card);
     card.resize(cardWidth, ' ');
     tabsAsBlanks(card);
     upperCaseCard(card);

@@ -2,14 +2,17 @@
 #include "run/data_set_reader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
 #include "run/control_cards.h"
 #include "run/higher_orders.h"
+#include "report/run_ended.h"
 #include "run/input_errors.h"
 #include "run/observed_lines.h"
 #include "run/run_parameters.h"
+#include "search/orthorhombic_base_sets.h"
 
 namespace kavri {
 namespace {
@@ -76,6 +79,47 @@ void readCards(Context& ctx) {
 float squaredSine(float angle) {
   const float sine = std::sin(angle);
   return sine * sine;
+}
+
+// A θ of 90° or more, or a 2θ of 180° or more, is no diffraction angle; its
+// sin² would fold back onto a smaller angle and index as a wrong line.
+void refuseImpossibleAngles(Context& ctx) {
+  const int choice = ctx.params.CHOICE;
+  if (choice != 2 && choice != 3) return;
+  const float largest = choice == 2 ? 90.0f : 180.0f;
+  for (int i = 1; i <= ctx.pattern.lineCount; ++i) {
+    const float angle = ctx.pattern.sst[i];
+    if (angle < largest) continue;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", static_cast<double>(angle));
+    ctx.report.write({Channel::console, Channel::longOutput, Channel::condensed},
+                     R"(" Observed line" I4 ": " A " of " A " degrees is not between 0 and " I3 ".")", i,
+                     choice == 2 ? "theta" : "2-theta", shown, static_cast<int>(largest));
+    endRun(RunEnded::Reason::error);
+  }
+}
+
+// The search assumes the lines in increasing order (the base lines are the
+// first ones); a line below the one before it is probably a typing error.
+void warnAboutLineOrder(Context& ctx) {
+  for (int i = 2; i <= ctx.pattern.lineCount; ++i) {
+    if (!(ctx.pattern.sst[i] < ctx.pattern.sst[i - 1])) continue;
+    ctx.report.write({Channel::console, Channel::longOutput, Channel::condensed},
+                     R"(" WARNING...Observed line" I4 " lies below the line before it:" / )"
+                     R"("           the lines should be in order of increasing angle.")",
+                     i);
+    return;
+  }
+}
+
+// SELECT names a base line of the orthorhombic and monoclinic tests.
+void refuseUnknownSelectedLine(Context& ctx) {
+  const int select = ctx.params.SELECT;
+  if (orthorhombicSelectIsValid(select, ctx.pattern.lineCount)) return;
+  ctx.report.write({Channel::console, Channel::longOutput, Channel::condensed},
+                   R"fmt(" SELECT=" I5 " is not the number of an observed line (1 to" I3 ").")fmt", select,
+                   ctx.pattern.lineCount);
+  endRun(RunEnded::Reason::error);
 }
 
 // The positions in the unit chosen by CHOICE, turned into sin²θ.
@@ -173,9 +217,12 @@ void readDataSet(Context& ctx) {
   refuseUnusableSettings(ctx);
   if (ctx.pattern.lineCount == 0) refuseDataSet(report, " No observed lines in the data set. ");
 
+  refuseImpossibleAngles(ctx);
   convertToSineSquare(ctx.pattern, ctx.params);
   refuseImpossibleLines(ctx);
+  warnAboutLineOrder(ctx);
   thinOutHigherOrders(ctx);
+  refuseUnknownSelectedLine(ctx);
   refuseUnusableTestLines(ctx);
   writeEchoAndDerive(ctx);
   scaleTestLines(ctx);

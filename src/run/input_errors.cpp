@@ -11,7 +11,7 @@ void endAtEndOfInput(ReportStreams& report, std::string_view expected) {
   std::string text = " End of file on the input data file before ";
   text += expected;
   text += ' ';
-  report.writeFree(Channel::console, text);
+  report.writeFree({Channel::console, Channel::longOutput, Channel::condensed}, text);
   endRun(RunEnded::Reason::error);
 }
 

@@ -7,8 +7,8 @@
 
 namespace kavri {
 
-// The input data file ended before `expected`: a console message, then the
-// run ends as an error.
+// The input data file ended before `expected`: the message goes to the
+// console and both output files, then the run ends as an error.
 [[noreturn]] void endAtEndOfInput(ReportStreams& report, std::string_view expected);
 
 // Data the search cannot work with: the free-form message goes to the

@@ -6,13 +6,12 @@
 
 #include <csignal>
 
+#include "report/interrupt_signal.h"
+
 namespace kavri {
 namespace {
 
-// Set by the signal handler; a signal handler can touch nothing else safely.
-volatile std::sig_atomic_t interruptSignalled = 0;
-
-extern "C" void noteInterruptSignal(int) { interruptSignalled = 1; }
+extern "C" void noteInterruptSignal(int signal) { interruptSignalNumber = signal; }
 
 }  // namespace
 
@@ -38,7 +37,7 @@ KeyboardPoll::~KeyboardPoll() {
 }
 
 int KeyboardPoll::poll() {
-  if (interruptSignalled != 0) return 'i';
+  if (interruptSignal() != 0) return 'i';
   if (!onTerminal_) return 0;
   pollfd waiting{fd_, POLLIN, 0};
   if (::poll(&waiting, 1, 0) != 1 || (waiting.revents & POLLIN) == 0) return 0;
@@ -58,6 +57,6 @@ void installInterruptSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-void clearInterruptSignal() { interruptSignalled = 0; }
+void clearInterruptSignal() { interruptSignalNumber = 0; }
 
 }  // namespace kavri

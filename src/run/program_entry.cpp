@@ -1,5 +1,9 @@
 // The specified program's entry: opens the three files, runs the searches and ends the run in one place.
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <exception>
 #include <iostream>
@@ -12,6 +16,7 @@
 #include "core/context.h"
 #include "report/report_streams.h"
 #include "report/run_ended.h"
+#include "run/end_of_run.h"
 #include "run/file_dialog.h"
 #include "run/keyboard_poll.h"
 #include "run/run_loop.h"
@@ -22,9 +27,23 @@ namespace {
 using kavri::Channel;
 using kavri::ReportStreams;
 
-constexpr int exitFinished = 0;
-constexpr int exitError = 1;
+using kavri::exitError;
+using kavri::exitFinished;
 constexpr int exitUsage = 2;
+
+// A program started with standard input, output or error closed would hand
+// those numbers to the first files it opens, and console lines would land in
+// an output file. They are opened on /dev/null before anything else.
+void makeStandardDescriptorsValid() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
 
 // Console lines begin with their carriage-control blank, as every report line does.
 void writeUsage(ReportStreams& out) {
@@ -39,13 +58,13 @@ void writeUsage(ReportStreams& out) {
   out.closeAll();
 }
 
-// The single end of every run: the interrupt key, an error, or a finished search.
+// The single end of every run: the interrupt key or signal, an error, or a finished search.
 int runProgram(const std::vector<std::string>& fileNames) {
   ReportStreams report(std::cin, std::cout);
   auto ctx = std::make_unique<kavri::Context>(report);
   kavri::clearRunStateAtStart(ctx->state);
   std::optional<kavri::KeyboardPoll> keyboard;
-  int status = exitFinished;
+  auto reason = kavri::RunEnded::Reason::finished;
   try {
     if (fileNames.empty()) {
       kavri::runFileDialog(report);
@@ -55,24 +74,33 @@ int runProgram(const std::vector<std::string>& fileNames) {
     // Single keys only once the file names have been typed as lines.
     keyboard.emplace(STDIN_FILENO);
     kavri::installInterruptSignals();
-    report.setKeyboardPoll([&keyboard] { return keyboard->poll(); });
+    report.setKeyboardPoll([&keyboard] { return keyboard->poll(); }, keyboard->onTerminal());
     kavri::runLoop(*ctx);
   } catch (const kavri::RunEnded& ended) {
-    status = ended.reason == kavri::RunEnded::Reason::error ? exitError : exitFinished;
+    reason = ended.reason;
   } catch (const std::exception& failure) {
-    report.writeFree(Channel::console, std::string("Internal error: ") + failure.what());
-    status = exitError;
+    reason = kavri::RunEnded::Reason::error;
+    try {
+      report.writeFree(Channel::console, std::string("Internal error: ") + failure.what());
+    } catch (const kavri::RunEnded&) {
+    }
   }
   report.setKeyboardPoll(nullptr);
   keyboard.reset();
-  report.writeFree(Channel::console, "Stop - Program terminated.");
-  report.closeAll();
-  return status;
+  return kavri::endOfRun(report, reason);
 }
 
 }  // namespace
 
 namespace kavri {
+
+void prepareProcess() {
+  makeStandardDescriptorsValid();
+  // A console piped into a program that has ended (kavri ... | head) must be
+  // a failed write that the run reports, not a signal that kills it with
+  // the last lines of the files still in their buffers.
+  signal(SIGPIPE, SIG_IGN);
+}
 
 int runSpecifiedProgram(const std::vector<std::string>& arguments) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {

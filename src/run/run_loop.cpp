@@ -1,6 +1,9 @@
 // The run loop: reading, searching, evaluating and deciding what comes next.
 #include "run/run_loop.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "analysis/end_of_search.h"
 #include "evaluate/acceptance.h"
 #include "report/run_ended.h"
@@ -11,6 +14,16 @@ namespace kavri {
 namespace {
 
 enum class Step { read, search, analyse, after, wrap, repeat, cycle, final };
+
+// What the loop remembers of its readings to tell that a reread goes nowhere.
+struct ReadingWatch {
+  int readings = 0;
+  std::uint64_t previousDigest = 0;  // of everything the reading before the last one wrote
+  RunState lastStart;                // the carried state with which the last reading began
+};
+
+// RunState is plain ints and floats: equal bytes, equal decisions.
+bool sameState(const RunState& a, const RunState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void writeSolutionCounts(Context& ctx, Channel channel) {
   const RunState& s = ctx.state;
@@ -113,6 +126,40 @@ Step cycle(Context& ctx) {
   endRun(RunEnded::Reason::finished);
 }
 
+// Whether another reading may start. A reading that wrote exactly what the
+// one before it wrote, and would start from the same settings, will be
+// followed by the same again, for ever: the overrides that would end the
+// rereads no longer change. With CONTINUE at a terminal the user ends the
+// rereads with the key i; everywhere else the loop stops them at the first
+// repeat, or after maxReadings readings (the KAVRI97 rereads of the bundled
+// patterns take four at most), which means they go round in a larger circle.
+bool mayReadAgain(Context& ctx, ReadingWatch& watch) {
+  const std::uint64_t digest = ctx.report.takeOutputDigest();
+  const RunState lastStart = watch.lastStart;
+  watch.lastStart = ctx.state;
+  ++watch.readings;
+  if (watch.readings == 1) return true;
+  if (ctx.params.CONTINUE > 0 && ctx.report.keyboardAtTerminal()) return true;
+  const std::initializer_list<Channel> allThree = {Channel::console, Channel::longOutput,
+                                                   Channel::condensed};
+  // With CONTINUE the next reading follows without a look at the counters, so
+  // the text alone decides; the KAVRI97 rereads go on by the carried state,
+  // in which an unchanged text with a changed advice count leads elsewhere.
+  const bool repeats = digest == watch.previousDigest &&
+                       (ctx.params.CONTINUE > 0 || sameState(ctx.state, lastStart));
+  if (watch.readings > 2 && repeats) {
+    ctx.report.write(allThree, R"(" This search repeated the one before it: no further reading.")");
+    return false;
+  }
+  if (watch.readings > maxReadings) {
+    ctx.report.write(allThree, R"(" The data set has been read" I3 " times: no further reading.")",
+                     maxReadings);
+    return false;
+  }
+  watch.previousDigest = digest;
+  return true;
+}
+
 }  // namespace
 
 RunOperations programOperations() {
@@ -133,9 +180,11 @@ void clearRunStateAtStart(RunState& state) {
 
 void runLoop(Context& ctx, const RunOperations& operations) {
   Step step = Step::read;
+  ReadingWatch watch;
   for (;;) {
     switch (step) {
       case Step::read:
+        if (!mayReadAgain(ctx, watch)) finish(ctx);
         operations.readDataSet(ctx);
         step = Step::search;
         break;

@@ -18,6 +18,10 @@ struct RunOperations {
 
 RunOperations programOperations();
 
+// Without a terminal to press i on (and always in the KAVRI97 rereads) the
+// loop reads the data set at most this many times.
+constexpr int maxReadings = 12;
+
 // Clears the fields of RunState that the first reading expects at zero.
 void clearRunStateAtStart(RunState& state);
 

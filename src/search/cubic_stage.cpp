@@ -6,6 +6,7 @@
 
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
+#include "search/interrupt_check.h"
 #include "search/stage_end.h"
 #include "search/trial_arithmetic.h"
 #include "search/trial_store.h"
@@ -40,6 +41,7 @@ void tryBaseLine(Context& ctx, int line, float minimum, const ScaledTestLines& l
   int* t = s.triples[1];
   t[0] = t[1] = t[2] = 0;
   while (nextOrderedIndexTriple(p.KH, p.KK, p.KL, p.KS, 0, t[0], t[1], t[2])) {
+    checkForInterrupt(ctx);
     float unusedY = 0.0f;
     if (!solveTwoParameterTrial(t[0], t[1], t[2], 0, 0, 0, cubic, s.baseValues[1], 0.0f, s.X,
                                 unusedY, minimum, 0.0f)) {

@@ -7,6 +7,7 @@
 #include "report/run_ended.h"
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
+#include "search/interrupt_check.h"
 #include "search/monoclinic_base_sets.h"
 #include "search/monoclinic_line_table.h"
 #include "search/monoclinic_solver.h"
@@ -296,6 +297,7 @@ void runBaseLineSet(Context& ctx) {
       }
       t[3][0] = t[3][1] = t[3][2] = 0;
       while (nextIndexTriple(p.MH3, p.MK3, p.ML3, p.MS3, 2, t[3][0], t[3][1], t[3][2])) {
+        checkForInterrupt(ctx);
         if (!canFollowTriple(t[2], t[3])) continue;
         if (ordered && !canFollowTriple(t[1], t[3])) continue;
         cache.thirdNew = true;

@@ -5,6 +5,7 @@
 #include "report/run_ended.h"
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
+#include "search/interrupt_check.h"
 #include "search/orthorhombic_base_sets.h"
 #include "search/orthorhombic_triple_order.h"
 #include "search/stage_end.h"
@@ -108,6 +109,7 @@ void tryBaseSet(Context& ctx, float q1, float q2, float q3) {
     t2[0] = t2[1] = t2[2] = 0;
     while (nextIndexTriple(params.OH2, params.OK2, params.OL2, params.OS2, 1, t2[0], t2[1],
                            t2[2])) {
+      checkForInterrupt(ctx);
       cache.secondNew = true;
       if (orthorhombicSecondTripleSkipped(t1, t2)) continue;
       t3[0] = t3[1] = t3[2] = 0;

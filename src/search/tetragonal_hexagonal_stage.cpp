@@ -4,6 +4,7 @@
 
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
+#include "search/interrupt_check.h"
 #include "search/stage_end.h"
 #include "search/tetragonal_hexagonal_pair_filter.h"
 #include "search/trial_arithmetic.h"
@@ -50,6 +51,7 @@ void tryBasePair(Context& ctx, int system, float q1, float q2, float threshold) 
   const ScaledTestLines lines = scaledTestLinesOf(ctx);
   int h1 = 0, k1 = 0, l1 = 0;
   while (nextOrderedIndexTriple(params.THH, params.THK, params.THL, params.THS, 1, h1, k1, l1)) {
+    checkForInterrupt(ctx);
     int h2 = 0, k2 = 0, l2 = 0;
     while (nextOrderedIndexTriple(params.THH, params.THK, params.THL, params.THS, 1, h2, k2, l2)) {
       if (!basePairTried(system, h1, k1, l1, h2, k2, l2)) continue;

@@ -6,6 +6,7 @@
 #include "evaluate/linear_solver.h"
 #include "evaluate/quadratic_form_cell.h"
 #include "search/indexed_line_count.h"
+#include "search/interrupt_check.h"
 #include "search/stage_end.h"
 #include "search/trial_search.h"
 #include "search/trial_store.h"
@@ -125,6 +126,7 @@ void runGeneralTest(Context& ctx, bool resume) {
   TriclinicSearchState& t = ctx.search.triclinic;
   bool nextLineSet = resume;
   for (;;) {
+    checkForInterrupt(ctx);
     if (nextLineSet) {
       nextTriclinicLineSet(ctx.pattern.sst, t.A11, t.lineValues, ctx.state.lineSetPosition,
                            t.previousLineValues);

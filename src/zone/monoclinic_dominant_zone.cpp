@@ -7,6 +7,7 @@
 
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
+#include "search/interrupt_check.h"
 #include "search/monoclinic_line_table.h"
 #include "search/trial_arithmetic.h"
 #include "search/trial_store.h"
@@ -234,7 +235,10 @@ void monoclinicDominantZoneTest(Context& ctx) {
   // serves the count of every completed cell.
   MonoclinicLineTable lines;
   prepareMonoclinicLineTable(scaledTestLinesOf(ctx), lines);
-  for (int i = 1; i <= table.count; ++i) completeZone(ctx, lines, table.rows[i]);
+  for (int i = 1; i <= table.count; ++i) {
+    checkForInterrupt(ctx);
+    completeZone(ctx, lines, table.rows[i]);
+  }
   ctx.report.writeFree(Channel::console, " End of monoclinic dominant zone test ");
 }
 

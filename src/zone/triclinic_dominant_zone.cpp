@@ -3,6 +3,7 @@
 // triclinic cell and complete it from lines outside the zone, taken with l = 1.
 #include "zone/triclinic_dominant_zone.h"
 
+#include "search/interrupt_check.h"
 #include "zone/triclinic_zone_phases.h"
 
 namespace kavri {
@@ -16,7 +17,10 @@ void triclinicDominantZoneTest(Context& ctx) {
   TriclinicZoneTable table;
   collectTriclinicZones(ctx, table);
   QuadraticForm form;
-  for (int i = 1; i <= table.count; ++i) completeTriclinicZone(ctx, table.rows[i], form);
+  for (int i = 1; i <= table.count; ++i) {
+    checkForInterrupt(ctx);
+    completeTriclinicZone(ctx, table.rows[i], form);
+  }
 }
 
 }  // namespace kavri

@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "report/run_ended.h"
+
 namespace kavri {
 namespace {
 
@@ -83,6 +85,42 @@ TEST(ReportStreams, KeyboardReadEndsTheOpenConsoleLineAndPollDefaultsToNoKey) {
   EXPECT_EQ(streams.pollKeyboard(), 0);
   streams.setKeyboardPoll([] { return 'i'; });
   EXPECT_EQ(streams.pollKeyboard(), 'i');
+}
+
+TEST(ReportStreams, AFailedWriteIsToldOnTheOtherChannelsAndEndsTheRun) {
+  std::istringstream keyboard;
+  std::ostringstream console, broken, condensed;
+  broken.setstate(std::ios::badbit);
+  ReportStreams streams(keyboard, console);
+  streams.attachLongOutput(broken);
+  streams.attachCondensed(condensed);
+  try {
+    streams.writeFree(Channel::longOutput, "lost");
+    ADD_FAILURE() << "the failed write did not end the run";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.reason, RunEnded::Reason::error);
+  }
+  EXPECT_TRUE(streams.writeFailed());
+  // The failed channel takes no more lines and the end of the run goes on.
+  EXPECT_NO_THROW(streams.writeFree(Channel::longOutput, "after"));
+  EXPECT_NO_THROW(streams.closeAll());
+  EXPECT_EQ(condensed.str(), " Write error on the long output file: the write failed\n");
+  EXPECT_EQ(console.str(), "Write error on the long output file: the write failed\n");
+}
+
+TEST(ReportStreams, OutputDigestTellsEqualSequencesOfLinesApart) {
+  std::istringstream keyboard;
+  std::ostringstream console, longOutput;
+  ReportStreams streams(keyboard, console);
+  streams.attachLongOutput(longOutput);
+  auto digestOf = [&streams](std::initializer_list<std::pair<Channel, const char*>> lines) {
+    for (const auto& [channel, text] : lines) streams.writeText(channel, text);
+    return streams.takeOutputDigest();
+  };
+  const std::uint64_t first = digestOf({{Channel::longOutput, " a"}, {Channel::console, " b"}});
+  EXPECT_EQ(digestOf({{Channel::longOutput, " a"}, {Channel::console, " b"}}), first);
+  EXPECT_NE(digestOf({{Channel::console, " a"}, {Channel::console, " b"}}), first);
+  EXPECT_NE(digestOf({{Channel::longOutput, " a b"}}), first);
 }
 
 }  // namespace

@@ -126,6 +126,9 @@ TEST(CardReader, OnlyTheFirst80CharactersOfACardCount) {
   EXPECT_EQ(reading.read(), cardsRead);
   EXPECT_EQ(reading.integer("NIX"), 3);
   EXPECT_EQ(reading.integer("MERIT"), 0);
+  EXPECT_NE(reading.console.str().find("WARNING...Input line    1: text beyond column 80 ignored: MERIT=9,"),
+            std::string::npos)
+      << reading.console.str();
 }
 
 TEST(CardReader, EachCallMayUseEveryKeywordAgain) {

@@ -31,9 +31,9 @@ TEST(FileName, TakenFromTheReply) {
       {"", ""},
       {"      ", ""},
       {"dir with blank/a b.dat ", "dir with blank/a b.dat"},
-      // Only the first 40 characters are the name.
-      {"0123456789012345678901234567890123456789overflow", "0123456789012345678901234567890123456789"},
-      {"012345678901234567890123456789012345678 x", "012345678901234567890123456789012345678"},
+      // Nothing is cut: a name beyond 40 characters is refused by the dialog, not shortened.
+      {"0123456789012345678901234567890123456789overflow", "0123456789012345678901234567890123456789overflow"},
+      {"012345678901234567890123456789012345678 x", "012345678901234567890123456789012345678 x"},
   };
   for (const Case& k : cases) EXPECT_EQ(fileNameFromReply(k.reply), k.name) << '"' << k.reply << '"';
 }
@@ -83,9 +83,36 @@ TEST_F(FileDialog, OpensTheThreeFilesInTurn) {
   EXPECT_EQ(line, " short");
 }
 
-TEST_F(FileDialog, SameNameForBothOutputsIsOpenedAsGiven) {
-  EXPECT_EQ(dialog(folder + "/in.dat\n" + folder + "/out\n" + folder + "/out\n"), RunEnded::Reason::finished);
-  EXPECT_TRUE(fs::exists(folder + "/out"));
+// Two streams into one file would overwrite each other's lines.
+TEST_F(FileDialog, OneFileForBothOutputsIsRefused) {
+  fs::create_symlink(folder + "/kept", folder + "/link");
+  std::ofstream(folder + "/kept") << "earlier output\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {folder + "/out", folder + "/out"},
+      {folder + "/out", folder + "/./out"},
+      {folder + "/kept", folder + "/link"},
+  };
+  for (const auto& [longName, condensedName] : cases) {
+    console.str("");
+    EXPECT_EQ(dialog(folder + "/in.dat\n" + longName + "\n" + condensedName + "\n"), RunEnded::Reason::error);
+    EXPECT_NE(console.str().find(" OPEN ERROR ON CONDENSED OUTPUT FILE \n " + condensedName +
+                                 ": the same file as the long output file"),
+              std::string::npos)
+        << console.str();
+    EXPECT_FALSE(fs::exists(folder + "/out")) << condensedName;
+  }
+  std::ifstream kept(folder + "/kept");
+  std::string line;
+  ASSERT_TRUE(std::getline(kept, line));
+  EXPECT_EQ(line, "earlier output");
+}
+
+TEST_F(FileDialog, NameLongerThanFortyCharactersIsRefused) {
+  const std::string name(41, 'n');
+  EXPECT_EQ(dialog(folder + "/in.dat\n" + name + "\n"), RunEnded::Reason::error);
+  EXPECT_NE(console.str().find(" File name longer than 40 characters: " + name), std::string::npos)
+      << console.str();
+  EXPECT_FALSE(fs::exists(folder + "/" + name.substr(0, 40)));
 }
 
 TEST_F(FileDialog, FailedOpens) {
@@ -98,9 +125,9 @@ TEST_F(FileDialog, FailedOpens) {
       {folder + "/missing.dat\n" + folder + "/out.long\n", " OPEN ERROR ON KAVRI INPUT DATA FILE ", false},
       {"\n" + folder + "/out.long\n", " OPEN ERROR ON KAVRI INPUT DATA FILE ", false},
       {folder + "\n" + folder + "/out.long\n", " OPEN ERROR ON KAVRI INPUT DATA FILE ", false},
-      {folder + "/in.dat\n" + folder + "/no/such/folder.long\n", " OPEN ERROR ON PRINTER OUTPUT FILE ", false},
+      {folder + "/in.dat\n" + folder + "/no/such/f.long\n", " OPEN ERROR ON PRINTER OUTPUT FILE ", false},
       {folder + "/in.dat\n" + folder + "/out.long\n" + folder + "/no/such.short\n",
-       " OPEN ERROR ON CONDENSED OUTPUT FILE ", true},
+       " OPEN ERROR ON CONDENSED OUTPUT FILE ", false},
   };
   for (const Case& k : cases) {
     console.str("");
@@ -108,13 +135,24 @@ TEST_F(FileDialog, FailedOpens) {
     EXPECT_EQ(dialog(k.typed), RunEnded::Reason::error) << k.message;
     std::string shown = console.str();
     if (!shown.empty() && shown.back() == '\n') shown.pop_back();
-    // The message is the last console line, shown with its own first blank.
-    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), k.message);
+    // The message is shown with its own first blank, then the reason when there is one.
+    EXPECT_NE(shown.find(std::string(k.message)), std::string::npos) << shown;
     EXPECT_EQ(fs::exists(folder + "/out.long"), k.longCreated) << k.message;
-    if (k.longCreated) {
-      EXPECT_EQ(fs::file_size(folder + "/out.long"), 0u);
-    }
   }
+}
+
+// The checks come before any output file is emptied: a condensed file that
+// cannot be created leaves the earlier long output as it was.
+TEST_F(FileDialog, FailedCondensedOpenKeepsTheEarlierLongOutput) {
+  std::ofstream(folder + "/out.long") << "earlier run\n";
+  EXPECT_EQ(dialog(folder + "/in.dat\n" + folder + "/out.long\n" + folder + "/no/such.short\n"),
+            RunEnded::Reason::error);
+  EXPECT_NE(console.str().find(" " + folder + "/no/such.short: No such file or directory"), std::string::npos)
+      << console.str();
+  std::ifstream earlier(folder + "/out.long");
+  std::string line;
+  ASSERT_TRUE(std::getline(earlier, line));
+  EXPECT_EQ(line, "earlier run");
 }
 
 // Opening an output over the input data file would empty the data set.
@@ -206,7 +244,9 @@ TEST_F(ProgramEntry, WrongArgumentsShowTheUsageOnTheErrorStream) {
 TEST_F(ProgramEntry, FailedOpenEndsWithStatusOne) {
   const Result result = run("missing.dat a.long a.short");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, " OPEN ERROR ON KAVRI INPUT DATA FILE \nStop - Program terminated.\n");
+  EXPECT_EQ(result.out,
+            " OPEN ERROR ON KAVRI INPUT DATA FILE \n missing.dat: No such file or directory \n"
+            "Stop - Program terminated.\n");
   EXPECT_FALSE(fs::exists(folder + "/a.long"));
 }
 

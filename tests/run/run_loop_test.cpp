@@ -235,10 +235,53 @@ TEST(RunLoop, WrapWithMonoZero) {
 
 TEST(RunLoop, ContinueReadsTheDataSetAgain) {
   ScriptedRun run;
+  // At a terminal the user ends the rereads, so the loop lets identical ones run.
+  run.streams.setKeyboardPoll([] { return 0; }, true);
   run.reads = {[](Context& c) { readMode4(c); c.params.MONO = 1; c.params.CONTINUE = 1; },
                [](Context& c) { readMode4(c); c.params.MONO = 1; c.params.CONTINUE = 2; }, readMode4};
   run.run();
   EXPECT_EQ(run.trace, "R S A3 R S A3 R S A3");
+}
+
+// A reading that writes what the one before it wrote, from the same carried
+// state, would repeat for ever: the loop ends through its final lines.
+TEST(RunLoop, RereadsStopAtTheFirstRepeatOrAfterTheLimit) {
+  struct Case {
+    const char* name;
+    bool atTerminal;
+    bool eachReadingDiffers;
+    int readings;  // R steps taken; -1: the scripted guard of 200 calls ended it
+    const char* message;
+  };
+  const Case cases[] = {
+      {"repeat without a terminal", false, false, 2, "This search repeated the one before it"},
+      {"changing readings without a terminal", false, true, maxReadings, "The data set has been read 12 times"},
+      {"repeat at a terminal", true, false, -1, ""},
+  };
+  for (const Case& k : cases) {
+    ScriptedRun run;
+    if (k.atTerminal) run.streams.setKeyboardPoll([] { return 0; }, true);
+    int reading = 0;
+    for (int i = 0; i < 100; ++i) {
+      run.reads.push_back([&reading, k](Context& c) {
+        readMode4(c);
+        c.params.MONO = 1;
+        c.params.CONTINUE = 1;
+        if (k.eachReadingDiffers) c.report.writeFree(Channel::longOutput, "reading", ++reading);
+      });
+    }
+    const RunEnded::Reason reason = run.run();
+    int reads = 0;
+    for (size_t at = run.trace.find('R'); at != std::string::npos; at = run.trace.find('R', at + 1)) ++reads;
+    if (k.readings < 0) {
+      EXPECT_EQ(reason, RunEnded::Reason::error) << k.name;
+      continue;
+    }
+    EXPECT_EQ(reason, RunEnded::Reason::finished) << k.name;
+    EXPECT_EQ(reads, k.readings) << k.name;
+    EXPECT_NE(run.condensed.str().find(k.message), std::string::npos) << k.name << run.condensed.str();
+    EXPECT_NE(run.condensed.str().find(" Number of plausible solutions ="), std::string::npos) << k.name;
+  }
 }
 
 TEST(RunLoop, CycleDecisions) {

@@ -1,0 +1,8 @@
+// The interrupt signal that has arrived: the one global of the program, set by its handler.
+#include "report/interrupt_signal.h"
+
+namespace kavri {
+
+volatile std::sig_atomic_t interruptSignalNumber = 0;
+
+}  // namespace kavri
