@@ -14,12 +14,11 @@ namespace kavri::input {
 
 CoreReading readWithCore(const std::string& dataSetText) {
   std::istringstream keyboard;
-  std::istringstream dataSet(dataSetText);
   std::ostringstream console, longOutput, condensed;
   CoreReading reading;
   {
     ReportStreams report(keyboard, console);
-    report.attachInput(dataSet);
+    report.setInputText(dataSetText);
     report.attachLongOutput(longOutput);
     report.attachCondensed(condensed);
     auto ctx = std::make_unique<Context>(report);

@@ -121,6 +121,35 @@ std::vector<CardStatement> statementsFor(const PeaksAsRead& read, const ReadOpti
   return merged;
 }
 
+// Steps 3 to 5 on the peaks; returns whether they changed (so that a card
+// file can no longer be given to the search as it is).
+bool preparePositions(const std::string& path, std::vector<ObservedPeak>& peaks, GivenUnit& unit, double wavelength,
+                      const ReadOptions& options, std::vector<std::string>& notes) {
+  bool changed = false;
+  if (unit == GivenUnit::q) {
+    for (ObservedPeak& p : peaks) p.position = 2.0 * std::numbers::pi / p.position;
+    notes.push_back("Q = 2π/d turned into d for the search");
+    unit = GivenUnit::dSpacing;
+    changed = true;
+  }
+  if (options.zero) {
+    correctZero(path, peaks, unit, *options.zero, notes);
+    changed = true;
+  }
+  for (const ObservedPeak& p : peaks) {
+    const std::string fault = faultOfPosition(p.position, unit, wavelength);
+    if (!fault.empty()) throw InputError(path, p.sourceLine, fault);
+  }
+  sortByAngle(peaks, unit, notes, changed);
+  if (static_cast<int>(peaks.size()) > maxObservedLines) {
+    notes.push_back("the file has " + std::to_string(peaks.size()) + " peaks; the search reads at most " +
+                    std::to_string(maxObservedLines) + ": those at the lowest angles are kept");
+    peaks.resize(maxObservedLines);
+    changed = true;
+  }
+  return changed;
+}
+
 }  // namespace
 
 PeakList assemblePeakList(const std::string& path, PeaksAsRead read, const ReadOptions& options) {
@@ -136,48 +165,26 @@ PeakList assemblePeakList(const std::string& path, PeaksAsRead read, const ReadO
 
   const GivenUnit given = decideUnit(path, read, options, notes);
   const double wavelength = decideWavelength(read, options, given, notes);
-  bool peaksChanged = false;
   GivenUnit unit = given;
-  if (given == GivenUnit::q) {
-    for (ObservedPeak& p : read.peaks) p.position = 2.0 * std::numbers::pi / p.position;
-    notes.push_back("Q = 2π/d turned into d for the search");
-    unit = GivenUnit::dSpacing;
-    peaksChanged = true;
-  }
-  if (options.zero) {
-    correctZero(path, read.peaks, unit, *options.zero, notes);
-    peaksChanged = true;
-  }
-  for (const ObservedPeak& p : read.peaks) {
-    const std::string fault = faultOfPosition(p.position, unit, wavelength);
-    if (!fault.empty()) throw InputError(path, p.sourceLine, fault);
-  }
-  sortByAngle(read.peaks, unit, notes, peaksChanged);
-  if (static_cast<int>(read.peaks.size()) > maxObservedLines) {
-    notes.push_back("the file has " + std::to_string(read.peaks.size()) + " peaks; the search reads at most " +
-                    std::to_string(maxObservedLines) + ": those at the lowest angles are kept");
-    read.peaks.resize(maxObservedLines);
-    peaksChanged = true;
-  }
+  bool peaksChanged = preparePositions(path, read.peaks, unit, wavelength, options, notes);
   const double scale = intensityScaleFor(read.peaks);
   if (scale != 1.0) {
     notes.push_back("intensities beyond the search's four digits: its listings show them relative to 1000 "
                     "for the strongest; NAME.json keeps them as read");
     peaksChanged = true;
   }
-
   list.peaks = read.peaks;
   list.unit = searchUnitOf(unit);
   list.wavelength = wavelength;
+
   const bool unitChanged = options.unit.has_value() || given != unit;
-  const std::vector<CardStatement> statements = statementsFor(read, options, list.unit, wavelength, unitChanged);
   const bool cardsChanged = read.cardsRewritten || unitChanged || options.wavelength || !options.cards.empty();
   if (read.cardFileText && !peaksChanged && !cardsChanged) {
     list.dataSetText = *read.cardFileText;
   } else {
+    const std::vector<CardStatement> statements = statementsFor(read, options, list.unit, wavelength, unitChanged);
     list.dataSetText = dataSetTextOf(list.title, list.peaks, scale, statements);
   }
-
   const CoreReading reading = readWithCore(list.dataSetText);
   if (!reading.accepted) throw InputError(path, 0, refusalReasonOf(reading));
   list.settings = reading.params;

@@ -48,7 +48,15 @@ bool startsWithCsvHeader(const std::vector<std::string>& lines) {
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
+// Spreadsheets often save UTF-8 with a byte-order mark, which would make the
+// first column's name unknown.
+std::vector<std::string> withoutByteOrderMark(std::vector<std::string> lines) {
+  if (!lines.empty() && lines[0].rfind("\xef\xbb\xbf", 0) == 0) lines[0].erase(0, 3);
+  return lines;
+}
+
 }  // namespace
+
 
 const char* formatName(InputFormat format) {
   switch (format) {
@@ -75,7 +83,9 @@ InputFormat detectFormat(const std::string& path, const std::vector<std::string>
   return InputFormat::plain;
 }
 
-PeakList readPeakListFrom(const std::string& path, const std::vector<std::string>& lines, const ReadOptions& options) {
+PeakList readPeakListFrom(const std::string& path, const std::vector<std::string>& fileLines,
+                          const ReadOptions& options) {
+  const std::vector<std::string> lines = withoutByteOrderMark(fileLines);
   const InputFormat format = detectFormat(path, lines);
   if (options.block > 1 && format != InputFormat::gsas2PeakList) {
     throw InputError(path, 0, "--block " + std::to_string(options.block) + ": the file is " +

@@ -92,6 +92,12 @@ TEST(PeakListFormats, TheGuessesAndDefaultsAreNoted) {
   }
 }
 
+TEST(PeakListFormats, ASpreadsheetsByteOrderMarkDoesNotHideTheFirstColumnsName) {
+  const PeakList list = readPeakListFrom("p.csv", {"\xef\xbb\xbf" "2Theta,d,Intensity", "27.438,3.248,100", "36.08,2.487,45"}, {});
+  EXPECT_EQ(list.unit, PositionUnit::twoTheta);
+  EXPECT_DOUBLE_EQ(*list.peaks[0].intensity, 100.0);  // not the d column
+}
+
 // Found by fuzzing: a line of separators only has no first field.
 TEST(PeakListFormats, ALineOfSeparatorsOnlyIsPassedOver) {
   const PeakList list = readPeakListFrom("p.txt", {"2theta I", "27.438 100", " , ;", "36.080 45"}, {});
