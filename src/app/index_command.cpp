@@ -8,6 +8,7 @@
 #include "app/indexed_file.h"
 #include "input/input_file.h"
 #include "output/console_table.h"
+#include "report/interrupt_signal.h"
 #include "run/keyboard_poll.h"
 
 namespace kavri::app {
@@ -16,6 +17,13 @@ namespace {
 constexpr int exitCompleted = 0;
 constexpr int exitRefused = 1;
 constexpr int exitUsage = 2;
+
+// An interrupt signal ends `kavri index` as it ends the batch program: with
+// everything found so far written, and the shell's 128 + the signal's number.
+int statusAfterInterrupt(int status) {
+  const int signal = interruptSignal();
+  return signal != 0 ? 128 + signal : status;
+}
 
 int indexOneFile(const std::string& input, const IndexOptions& options) {
   const input::PeakList list = readInputFile(input, options);
@@ -54,9 +62,9 @@ int runIndexCommand(const std::vector<std::string>& arguments) {
     }
   }
   installInterruptSignals();
-  if (options.inputs.size() > 1) return runBatch(options) ? exitCompleted : exitRefused;
+  if (options.inputs.size() > 1) return statusAfterInterrupt(runBatch(options) ? exitCompleted : exitRefused);
   try {
-    return indexOneFile(options.inputs.front(), options);
+    return statusAfterInterrupt(indexOneFile(options.inputs.front(), options));
   } catch (const input::InputError& error) {
     std::cout.flush();
     std::cerr << "kavri index: " << error.what() << "\n";

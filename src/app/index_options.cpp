@@ -216,7 +216,8 @@ std::string indexUsage() {
          "  -h, --help       this text\n"
          "\n"
          "Exit status: 0 when every run completed (with or without a candidate), 1 when\n"
-         "a file is refused or a file cannot be written, 2 for a wrong command line.\n";
+         "a file is refused or a file cannot be written, 2 for a wrong command line,\n"
+         "130 or 143 after SIGINT or SIGTERM (the results found so far are written).\n";
 }
 
 }  // namespace kavri::app

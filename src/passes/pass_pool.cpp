@@ -16,7 +16,7 @@ std::vector<SearchPassResult> runPassJobs(const std::vector<PassJob>& jobs, cons
   // Each search has its own context; the jobs share nothing but the queue.
   const auto work = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
-      results[i] = runSearchPass(jobs[i].dataSetText, jobs[i].files, switches);
+      results[i] = runSearchPass(jobs[i].dataSetText, jobs[i].files, switches, jobs[i].console);
       if (finished) {
         const std::lock_guard<std::mutex> lock(report);
         finished();

@@ -11,7 +11,8 @@ namespace kavri::passes {
 
 struct PassJob {
   std::string dataSetText;
-  SearchPassFiles files;  // empty names: nothing kept
+  SearchPassFiles files;            // empty names: nothing kept
+  std::ostream* console = nullptr;  // where its console lines go; nullptr: kept in the result
 };
 
 // Runs every job; result i belongs to job i whatever the number of threads

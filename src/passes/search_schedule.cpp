@@ -131,7 +131,10 @@ class Schedule {
     std::vector<PassJob> jobs;
     for (const PassSpec& spec : stage) {
       PassJob job{passDataSetText(list_, defaults_, spec), {}};
-      if (search_.passes.empty() && jobs.empty()) job.files = settings_.givenPassFiles;
+      if (search_.passes.empty() && jobs.empty()) {
+        job.files = settings_.givenPassFiles;
+        job.console = settings_.givenPassConsole;
+      }
       jobs.push_back(job);
     }
     planned_ += static_cast<int>(jobs.size());

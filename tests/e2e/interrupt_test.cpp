@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/program_run.h"
 
@@ -48,14 +49,19 @@ std::string makeRunDirectory(const std::string& dataText) {
   return pattern;
 }
 
-[[noreturn]] void execProgram(const std::string& directory) {
+const std::vector<std::string> batchArguments = {"data.dat", "run.long", "run.short"};
+
+[[noreturn]] void execProgram(const std::string& directory, const std::vector<std::string>& arguments = batchArguments) {
   if (chdir(directory.c_str()) != 0) _exit(127);
-  execl(KAVRI_BINARY, KAVRI_BINARY, "data.dat", "run.long", "run.short", static_cast<char*>(nullptr));
+  std::vector<char*> argv = {const_cast<char*>(KAVRI_BINARY)};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(KAVRI_BINARY, argv.data());
   _exit(127);
 }
 
 // Standard input /dev/null, the console into console.txt.
-Started startProgram(const std::string& dataText) {
+Started startProgram(const std::string& dataText, const std::vector<std::string>& arguments = batchArguments) {
   Started started;
   started.directory = makeRunDirectory(dataText);
   if (started.directory.empty()) return started;
@@ -68,7 +74,7 @@ Started startProgram(const std::string& dataText) {
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
-    execProgram(started.directory);
+    execProgram(started.directory, arguments);
   }
   return started;
 }
@@ -218,6 +224,23 @@ TEST_P(LongStageRun, SignalEndsItWithinASecond) {
   // A second in a plain build; the sanitizer builds run several times slower.
   EXPECT_LT(waited, std::chrono::seconds(3));
   EXPECT_TRUE(endsWith(readFile(started.directory + "/run.long"), interruptedLine));
+  removeRun(started);
+}
+
+// kavri index ends as the batch program does, and still ranks and writes
+// what the searches found before the signal.
+TEST(InterruptIndex, SignalEndsTheSearchesAndTheResultIsWritten) {
+  std::string data = readFile(dataPath("patterns/p04.dat"));
+  data = data.substr(0, data.rfind("END*")) + "SELECT=0, THH=100, THK=100, THL=100, THS=300,\nEND*\n";
+  const Started started = startProgram(data, {"index", "data.dat", "--out", "out", "--show-search", "-j", "1"});
+  ASSERT_GT(started.pid, 0);
+  ASSERT_TRUE(waitForConsole(started, "TETRAGONAL test"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(started.pid, SIGINT);
+  EXPECT_EQ(waitForExit(started), 130);
+  EXPECT_TRUE(endsWith(readFile(started.directory + "/out/data.long"), interruptedLine));
+  const std::string json = readFile(started.directory + "/out/data.json");
+  EXPECT_NE(json.find("\"end\": \"interrupted\""), std::string::npos) << json.substr(0, 400);
   removeRun(started);
 }
 
