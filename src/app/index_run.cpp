@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "input/core_reading.h"
 #include "input/input_file.h"
 #include "passes/search_schedule.h"
 #include "verdict/verdict.h"
@@ -81,6 +82,9 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   if (!given.filesOpened) {
     throw input::InputError(files.longOutput.string(), 0, "the output files cannot be written");
   }
+  // The settings the search on the data as given took: the file's cards with
+  // the settings for measured data and the options.
+  report.settings = input::readWithCore(search.passes.front().dataSetText).params;
   report.searchEnd = searchEndOf(given.end);
   for (const passes::PassRecord& pass : search.passes) {
     if (pass.result.end == passes::SearchPassResult::End::interrupted) report.searchEnd = "interrupted";

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "input/card_data_set.h"
+#include "run/control_cards.h"
 
 namespace kavri::output {
 namespace {
@@ -75,12 +76,28 @@ ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
   return j;
 }
 
-// WAVE as the data set gave it; the other reals as the reader holds them.
+// Every keyword as the first reading took it from the cards (the defaults
+// where the cards set none), before the run mode halves VOL or sets SELECT,
+// with WAVE as the data set gave it; then the mode and the test lines the
+// reading kept.
 ordered_json settingsJson(const RunParameters& p, double wavelength) {
-  return {{"CHOICE", p.CHOICE}, {"WAVE", wavelength},     {"MERIT", p.MERIT}, {"NIX", p.NIX},     {"VOL", input::asWrittenOnTheCard(p.VOL)},
-          {"CEM", input::asWrittenOnTheCard(p.CEM)},       {"USE", p.USE},       {"IQ", p.IQ},       {"D1", input::asWrittenOnTheCard(p.D1)},       {"D2", input::asWrittenOnTheCard(p.D2)},
-          {"SSQTL", input::asWrittenOnTheCard(p.SSQTL)},   {"SELECT", p.SELECT}, {"MONO", p.MONO},   {"TRIC", p.TRIC},   {"KS", p.KS},
-          {"THS", p.THS},       {"OS1", p.OS1},       {"SHORT", p.SHORT}, {"IDIV", p.IDIV}};
+  ordered_json settings;
+  for (int k = 1; k <= keywordCount; ++k) {
+    const std::string key(keywordTable[k]);
+    if (key == "WAVE") {
+      settings[key] = wavelength;
+    } else if (k < firstRealKeyword) {
+      settings[key] = p.intSlots[k];
+    } else {
+      settings[key] = input::asWrittenOnTheCard(p.realSlots[k - integerKeywordCount]);
+    }
+  }
+  const int select = settings["SELECT"];
+  const double vol = settings["VOL"];
+  settings["mode"] = select == -1 ? "KAVRI97" : vol < 0.0 ? "KAVRI90" : "KAVRI4";
+  settings["test_lines"] = p.USE;
+  settings["test_lines_required"] = p.IQ;
+  return settings;
 }
 
 }  // namespace

@@ -144,7 +144,9 @@ class Schedule {
           ++done_;
           if (settings_.progress) settings_.progress(done_, planned_);
         });
-    for (std::size_t i = 0; i < stage.size(); ++i) search_.passes.push_back({stage[i], results[i]});
+    for (std::size_t i = 0; i < stage.size(); ++i) {
+      search_.passes.push_back({stage[i], jobs[i].dataSetText, results[i]});
+    }
     search_.verdict = verdict::verdictOf(data_, foundSolutions(), settings_.verdict);
   }
 

@@ -27,6 +27,7 @@ struct ScheduleSettings {
 
 struct PassRecord {
   PassSpec spec;
+  std::string dataSetText;  // what the pass searched
   SearchPassResult result;
 };
 

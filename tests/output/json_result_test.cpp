@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "run/run_parameters.h"
 #include "support/json_schema_check.h"
 #include "verdict/ranking.h"
 
@@ -72,6 +73,7 @@ TEST(JsonResult, CandidateFieldsCarryTheVerdict) {
 
 TEST(JsonResult, SettingsAreWrittenAsOnTheCards) {
   IndexReport report;
+  setDefaults(report.settings, 20);
   const nlohmann::json j = nlohmann::json::parse(jsonResultOf(report));
   // 1.5405981 as a float is 1.54059815..., which nobody wrote.
   EXPECT_EQ(j["settings"]["WAVE"].dump(), "1.5405981");
