@@ -8,7 +8,6 @@
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
 #include "search/monoclinic_base_sets.h"
-#include "search/monoclinic_line_table.h"
 #include "search/monoclinic_solver.h"
 #include "search/stage_end.h"
 #include "search/trial_arithmetic.h"
@@ -36,7 +35,7 @@ void restartVolumeLimit(Context& ctx) {
 // Completes the zone (X, Y) of the (0 2 0), (n 1 0), (n 3 0) lines with the
 // two lines i1, i2 outside it: Z and U from two assumed (h k l) triples.
 // Returns whether a trial indexed all but at most one test line.
-bool tryLinePair020(Context& ctx, const MonoclinicLineTable& lines, int i1, int i2, float X,
+bool tryLinePair020(Context& ctx, const ScaledLineMatches& lines, int i1, int i2, float X,
                     float Y) {
   const RunParameters& params = ctx.params;
   const float* q = ctx.pattern.sst;
@@ -61,7 +60,7 @@ bool tryLinePair020(Context& ctx, const MonoclinicLineTable& lines, int i1, int 
       if (!passesMonoclinicLimits(X, Y, Z, U, limits, determinant)) continue;
 
       ++ctx.search.statistics.screened[monoclinic];
-      const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U);
+      const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U, params.IQ);
       if (K < params.IQ) continue;
       ++ctx.state.solutions020;
       if (params.LIST != 0) {
@@ -82,7 +81,7 @@ bool tryLinePair020(Context& ctx, const MonoclinicLineTable& lines, int i1, int 
 // Up to three pairs of lines outside the zone (X, Y), line M left out since
 // it only fits (n 3 0) within the wider tolerance. The second line of a pair
 // is searched again from one line further on after each pair.
-bool tryZone020(Context& ctx, const MonoclinicLineTable& lines, int M, float X, float Y) {
+bool tryZone020(Context& ctx, const ScaledLineMatches& lines, int M, float X, float Y) {
   const RunParameters& params = ctx.params;
   const float* q = ctx.pattern.sst;
   const int N = params.USE;
@@ -110,8 +109,8 @@ bool tryZone020(Context& ctx, const MonoclinicLineTable& lines, int M, float X, 
 // Line I as (0 2 0), J as (n 1 0) and M as (n 3 0): then q(M) − q(J) = 8·A22 = 2·q(I).
 bool search020(Context& ctx) {
   const RunParameters& params = ctx.params;
-  MonoclinicLineTable lines;
-  prepareMonoclinicLineTable(scaledTestLinesOf(ctx), lines);
+  ScaledLineMatches lines;
+  prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::everyLineStrictly, lines);
   const float* q = ctx.pattern.sst;
   const int N = params.USE;
   bool nearComplete = false;
@@ -210,11 +209,12 @@ void adaptVolumeLimit(Context& ctx, float determinant, MonoclinicLimits& limits)
 }
 
 // Screens the solved trial in the search state and stores it.
-void screenGeneralTrial(Context& ctx, const MonoclinicLineTable& lines, float determinant,
+void screenGeneralTrial(Context& ctx, const ScaledLineMatches& lines, float determinant,
                         MonoclinicLimits& limits) {
   SearchState& search = ctx.search;
   ++search.statistics.screened[monoclinic];
-  const int K = countIndexedLinesMonoclinic(lines, search.X, search.Y, search.Z, search.U);
+  const int K =
+      countIndexedLinesMonoclinic(lines, search.X, search.Y, search.Z, search.U, ctx.params.IQ);
   if (K < ctx.params.IQ) return;
   if (ctx.state.mode90 != 0) adaptVolumeLimit(ctx, determinant, limits);
   ++ctx.state.solutionsGeneral;
@@ -268,8 +268,8 @@ void runBaseLineSet(Context& ctx) {
     search.baseValues[i] = ctx.pattern.sst[search.baseLines[i]];
   }
   const bool ordered = search.baseValues[1] < search.baseValues[2];
-  MonoclinicLineTable lines;
-  prepareMonoclinicLineTable(scaledTestLinesOf(ctx), lines);
+  ScaledLineMatches lines;
+  prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::everyLineStrictly, lines);
   MonoclinicLimits limits{p.minCoefficient, p.monoBetaLimit, ctx.state.adaptiveLimit, &p};
   MonoclinicSolverCache cache;
   FourthLineTriples fourth;

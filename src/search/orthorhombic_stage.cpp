@@ -42,13 +42,14 @@ void writeHeaders(Context& ctx) {
 // Screens a solved form X, Y, Z from the determinant on and stores it when it
 // indexes enough test lines. The dominant zone part switches the density
 // window on at a higher DENS than the general test.
-void screenAndStore(Context& ctx, float X, float Y, float Z, float densityOn) {
+void screenAndStore(Context& ctx, const ScaledLineMatches& lines, float X, float Y, float Z,
+                    float densityOn) {
   const RunParameters& params = ctx.params;
   const float D = X * Y * Z;
   if (ctx.search.determinantLimit - D > 0.0f) return;
   if (params.DENS - densityOn > 0.0f && !inDensityWindow(params, D)) return;
   ++ctx.search.statistics.screened[orthorhombic];
-  const int K = countIndexedLinesOrthorhombic(scaledTestLinesOf(ctx), X, Y, Z);
+  const int K = countIndexedLinesOrthorhombic(lines, X, Y, Z, params.IQ);
   if (K < params.IQ) return;
   if (params.LIST != 0) {
     ctx.report.write(Channel::console, R"(" Orthorhombic test.K=" I3 " XYZ=" 3F10.6)", K, X, Y,
@@ -62,7 +63,7 @@ void screenAndStore(Context& ctx, float X, float Y, float Z, float densityOn) {
 
 // Lines 1 and 2 are taken as (hk0) reflections; the zone they fix must also
 // index lines 3 and 4, and the first line outside it gives Z.
-void runDominantZonePart(Context& ctx) {
+void runDominantZonePart(Context& ctx, const ScaledLineMatches& lines) {
   const RunParameters& params = ctx.params;
   const float* sst = ctx.pattern.sst;
   const float minimum = params.minCoefficient;
@@ -86,14 +87,14 @@ void runDominantZonePart(Context& ctx) {
                          Y * static_cast<float>(k3 * k3)) /
                         static_cast<float>(l3 * l3);
         if (!(Z - minimum > 0.0f)) continue;
-        screenAndStore(ctx, X, Y, Z, 0.0001f);
+        screenAndStore(ctx, lines, X, Y, Z, 0.0001f);
       }
     }
   }
   ctx.report.write(Channel::console, R"(" End of orthorhombic dominant zone test")");
 }
 
-void tryBaseSet(Context& ctx, float q1, float q2, float q3) {
+void tryBaseSet(Context& ctx, const ScaledLineMatches& lines, float q1, float q2, float q3) {
   const RunParameters& params = ctx.params;
   SearchState& search = ctx.search;
   int(&t1)[3] = search.triples[1];
@@ -119,18 +120,18 @@ void tryBaseSet(Context& ctx, float q1, float q2, float q3) {
                                     t3[2], q1, q2, q3, X, Y, Z, cache, params.minCoefficient)) {
           continue;
         }
-        screenAndStore(ctx, X, Y, Z, 0.00001f);
+        screenAndStore(ctx, lines, X, Y, Z, 0.00001f);
       }
     }
   }
 }
 
-void runGeneralPart(Context& ctx) {
+void runGeneralPart(Context& ctx, const ScaledLineMatches& lines) {
   SearchState& search = ctx.search;
   search.baseSetPosition = 1;
   while (nextOrthorhombicBaseSet(search.baseLines, search.baseSetPosition, ctx.params.SELECT)) {
     for (int i = 1; i <= 3; ++i) search.baseValues[i] = ctx.pattern.sst[search.baseLines[i]];
-    tryBaseSet(ctx, search.baseValues[1], search.baseValues[2], search.baseValues[3]);
+    tryBaseSet(ctx, lines, search.baseValues[1], search.baseValues[2], search.baseValues[3]);
   }
 }
 
@@ -154,8 +155,11 @@ void runOrthorhombicStage(Context& ctx) {
     endStage(ctx);
     return;
   }
-  runDominantZonePart(ctx);
-  runGeneralPart(ctx);
+  // The test lines and tolerances stay fixed through the stage.
+  ScaledLineMatches lines;
+  prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::everyLine, lines);
+  runDominantZonePart(ctx, lines);
+  runGeneralPart(ctx, lines);
   endStage(ctx);
 }
 

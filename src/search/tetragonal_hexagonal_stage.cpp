@@ -45,9 +45,9 @@ float startStage(Context& ctx, int system) {
 }
 
 // Tries every pair of index triples on the base values q1, q2.
-void tryBasePair(Context& ctx, int system, float q1, float q2, float threshold) {
+void tryBasePair(Context& ctx, const ScaledLineMatches& lines, int system, float q1, float q2,
+                 float threshold) {
   const RunParameters& params = ctx.params;
-  const ScaledTestLines lines = scaledTestLinesOf(ctx);
   int h1 = 0, k1 = 0, l1 = 0;
   while (nextOrderedIndexTriple(params.THH, params.THK, params.THL, params.THS, 1, h1, k1, l1)) {
     int h2 = 0, k2 = 0, l2 = 0;
@@ -60,7 +60,7 @@ void tryBasePair(Context& ctx, int system, float q1, float q2, float threshold) 
       }
       if (!(X * X * Y - threshold > 0.0f)) continue;
       ++ctx.search.statistics.screened[system];
-      const int K = countIndexedLinesCubicToHexagonal(lines, X, Y, system);
+      const int K = countIndexedLinesCubicToHexagonal(lines, X, Y, system, params.IQ);
       if (K < params.IQ) continue;
       if (params.LIST != 0) {
         if (system == hexagonal) {
@@ -83,13 +83,15 @@ void runTetragonalHexagonalStage(Context& ctx) {
   const float threshold = startStage(ctx, system);
   ctx.search.trials.trialCount = 0;
 
+  ScaledLineMatches lines;
+  prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::ascendingScan, lines);
   constexpr int basePairs[3][2] = {{1, 2}, {1, 3}, {2, 3}};
   for (const auto& pair : basePairs) {
     ctx.search.baseLines[1] = pair[0];
     ctx.search.baseLines[2] = pair[1];
     ctx.search.baseValues[1] = ctx.pattern.sst[pair[0]];
     ctx.search.baseValues[2] = ctx.pattern.sst[pair[1]];
-    tryBasePair(ctx, system, ctx.search.baseValues[1], ctx.search.baseValues[2], threshold);
+    tryBasePair(ctx, lines, system, ctx.search.baseValues[1], ctx.search.baseValues[2], threshold);
   }
   endStage(ctx);
 }
