@@ -9,6 +9,7 @@
 #include "search/indexed_line_count.h"
 #include "search/monoclinic_base_sets.h"
 #include "search/monoclinic_solver.h"
+#include "search/monoclinic_solver_lanes.h"
 #include "search/stage_end.h"
 #include "search/trial_arithmetic.h"
 #include "search/trial_search.h"
@@ -254,6 +255,69 @@ bool canFollowTriple(const int (&earlier)[3], const int (&later)[3]) {
   return canFollow(earlier[0], earlier[1], earlier[2], later[0], later[1], later[2]);
 }
 
+// The largest index any base line may take.
+int largestBaseLineIndex(const RunParameters& p) {
+  int largest = 0;
+  for (const int limit : {p.MH1, p.MK1, p.ML1, p.MH2, p.MK2, p.ML2, p.MH3, p.MK3, p.ML3, p.MH4,
+                          p.MK4, p.ML4}) {
+    largest = limit > largest ? limit : largest;
+  }
+  return largest;
+}
+
+// What the index triples of one base-line set are solved with.
+struct BaseLineSetSolver {
+  MonoclinicSolverCache cache;
+  MonoclinicLaneCofactors laneCofactors;
+  FourthLineLanes lanes;
+  bool inLanes = false;  // index limits small enough for the exact lanes
+};
+
+// The fourth-line triples (that can follow lines 1 and 2) against the first
+// three base lines as the search state holds them, in the list's order.
+void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const FourthLineTriples& fourth,
+                      const int* afterSecond, int candidates, BaseLineSetSolver& solver,
+                      MonoclinicLimits& limits) {
+  SearchState& search = ctx.search;
+  int(&t)[5][3] = search.triples;
+  if (solver.inLanes) {
+    prepareLaneCofactors(solver.cache, search.baseValues, solver.laneCofactors);
+    const FourthLineLanes& lanes = solver.lanes;
+    for (int first = 0; first < lanes.count; first += solverLaneCount) {
+      FourthLineSolutions s;
+      solveFourFourthLines(solver.laneCofactors, lanes, first, t[3], limits, s);
+      for (unsigned bits = s.passed; bits != 0; bits &= bits - 1) {
+        const int j = __builtin_ctz(bits);
+        const int(&f)[3] = fourth.triple[lanes.position[first + j]];
+        t[4][0] = f[0];
+        t[4][1] = f[1];
+        t[4][2] = f[2];
+        const float determinant = s.determinant[j];
+        if (!passesDeterminantLimits(determinant, limits)) continue;
+        search.X = s.X[j];
+        search.Y = s.Y[j];
+        search.Z = s.Z[j];
+        search.U = s.U[j];
+        screenGeneralTrial(ctx, lines, determinant, limits);
+      }
+    }
+    return;
+  }
+  for (int c = 1; c <= candidates; ++c) {
+    const int n = afterSecond[c];
+    const int(&f)[3] = fourth.triple[n];
+    if (!canFollowTriple(t[3], f)) continue;
+    t[4][0] = f[0];
+    t[4][1] = f[1];
+    t[4][2] = f[2];
+    float determinant = 0.0f;
+    if (!solveMonoclinicFourthLine(fourth.row[n], search.baseValues, search.X, search.Y, search.Z,
+                                   search.U, solver.cache, limits, determinant))
+      continue;
+    screenGeneralTrial(ctx, lines, determinant, limits);
+  }
+}
+
 // All index triples of the four base lines of the current set. A later base
 // line lies higher in sin²θ, so its triple must be able to follow the earlier
 // ones (canFollow); for a selected first line above line 1 that holds only
@@ -271,48 +335,40 @@ void runBaseLineSet(Context& ctx) {
   ScaledLineMatches lines;
   prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::everyLineStrictly, lines);
   MonoclinicLimits limits{p.minCoefficient, p.monoBetaLimit, ctx.state.adaptiveLimit, &p};
-  MonoclinicSolverCache cache;
   FourthLineTriples fourth;
   if (!enumerateFourthLine(p, fourth)) {
     ctx.report.writeFree(Channel::console, " Index limits of base line four too large. ");
     endRun(RunEnded::Reason::error);
   }
+  BaseLineSetSolver solver;
+  solver.inLanes = largestBaseLineIndex(p) <= FourthLineLanes::maxExactIndex;
   int afterSecond[FourthLineTriples::capacity + 1];  // entries of fourth that follow lines 1, 2
 
   int(&t)[5][3] = search.triples;
   t[1][0] = t[1][1] = t[1][2] = 0;
   while (nextIndexTriple(p.MH1, p.MK1, p.ML1, p.MS1, 2, t[1][0], t[1][1], t[1][2])) {
     if (t[1][0] >= 0 && t[1][0] < t[1][2]) continue;
-    cache.firstNew = true;
+    solver.cache.firstNew = true;
     t[2][0] = t[2][1] = t[2][2] = 0;
     while (nextIndexTriple(p.MH2, p.MK2, p.ML2, p.MS2, 2, t[2][0], t[2][1], t[2][2])) {
       if (ordered && !canFollowTriple(t[1], t[2])) continue;
-      cache.secondNew = true;
+      solver.cache.secondNew = true;
       int candidates = 0;
+      clearFourthLineLanes(solver.lanes);
       for (int n = 1; n <= fourth.count; ++n) {
         if (!canFollowTriple(t[2], fourth.triple[n])) continue;
         if (ordered && !canFollowTriple(t[1], fourth.triple[n])) continue;
         afterSecond[++candidates] = n;
+        if (solver.inLanes) addFourthLineCandidate(solver.lanes, fourth.triple[n], fourth.row[n], n);
       }
+      closeFourthLineLanes(solver.lanes);
       t[3][0] = t[3][1] = t[3][2] = 0;
       while (nextIndexTriple(p.MH3, p.MK3, p.ML3, p.MS3, 2, t[3][0], t[3][1], t[3][2])) {
         if (!canFollowTriple(t[2], t[3])) continue;
         if (ordered && !canFollowTriple(t[1], t[3])) continue;
-        cache.thirdNew = true;
-        refreshMonoclinicSolverCache(t, cache);
-        for (int c = 1; c <= candidates; ++c) {
-          const int n = afterSecond[c];
-          const int(&f)[3] = fourth.triple[n];
-          if (!canFollowTriple(t[3], f)) continue;
-          t[4][0] = f[0];
-          t[4][1] = f[1];
-          t[4][2] = f[2];
-          float determinant = 0.0f;
-          if (!solveMonoclinicFourthLine(fourth.row[n], search.baseValues, search.X, search.Y,
-                                         search.Z, search.U, cache, limits, determinant))
-            continue;
-          screenGeneralTrial(ctx, lines, determinant, limits);
-        }
+        solver.cache.thirdNew = true;
+        refreshMonoclinicSolverCache(t, solver.cache);
+        solveFourthLines(ctx, lines, fourth, afterSecond, candidates, solver, limits);
         t[4][0] = t[4][1] = t[4][2] = 0;
       }
     }
