@@ -4,6 +4,7 @@
 
 #include "search/scaled_line_matches.h"
 #include "search/scaled_test_lines.h"
+#include "search/triclinic_line_table.h"
 
 namespace kavri {
 
@@ -32,7 +33,17 @@ int countIndexedLinesOrthorhombic(const ScaledTestLines& lines, float X, float Y
 int countIndexedLinesMonoclinic(const ScaledTestLines& lines, float X, float Y, float Z, float U);
 
 // Triclinic forms, in reals, in two stages; coefficients diagonal first, then h·k, h·l, k·l.
-// sst is 1-based; countBound = sst(N) + D1 + D2.
+// The table holds the lines (N = USE), tolerances and the count bound sst(N) + D1 + D2.
+int countIndexedLinesTriclinic(const TriclinicLineTable& lines, float A11, float A22, float A33,
+                               float A12, float A13, float A23, int IQ);
+
+// The triclinic table of the current reading and stage.
+inline void prepareTriclinicLineTable(const Context& ctx, TriclinicLineTable& table) {
+  prepareTriclinicLineTable(ctx.pattern.sst, ctx.params.USE, ctx.params.D1, ctx.params.D2,
+                            ctx.params.SSQTL, ctx.search.triclinicCountBound, table);
+}
+
+// The same for a single form; sst is 1-based.
 int countIndexedLinesTriclinic(const float* sst, float A11, float A22, float A33, float A12,
                                float A13, float A23, float countBound, float D1, float D2,
                                float SSQTL, int N, int IQ);

@@ -63,7 +63,7 @@ void listGeneralTrial(Context& ctx, int K, const QuadraticForm& form, const Cell
 
 // Screens the current solution of the current line set; true when the trial
 // indexes every test line, which ends the stage.
-bool screenGeneralTrial(Context& ctx) {
+bool screenGeneralTrial(Context& ctx, const TriclinicLineTable& lines) {
   const TriclinicSearchState& t = ctx.search.triclinic;
   const RunParameters& params = ctx.params;
   QuadraticForm form;
@@ -80,10 +80,8 @@ bool screenGeneralTrial(Context& ctx) {
   }
   if (!passesTriclinicDensity(params, ctx.state.detScale, cell.volume)) return false;
   ++ctx.search.statistics.screened[triclinic];
-  const int K = countIndexedLinesTriclinic(ctx.pattern.sst, form.A11, form.A22, form.A33,
-                                           form.A12, form.A13, form.A23,
-                                           ctx.search.triclinicCountBound, params.D1, params.D2,
-                                           params.SSQTL, params.USE, params.IQ);
+  const int K = countIndexedLinesTriclinic(lines, form.A11, form.A22, form.A33, form.A12, form.A13,
+                                           form.A23, params.IQ);
   if (K < params.IQ) return false;
   ctx.state.solutionsTriclinic = ctx.state.solutionsTriclinic + 1;
   if (adaptTriclinicVolumeLimit(ctx, cell.volume)) pollForInterrupt(ctx);
@@ -123,6 +121,9 @@ bool startNextAssignment(Context& ctx) {
 // With resume set it goes on at the line set after the one that ended the last call.
 void runGeneralTest(Context& ctx, bool resume) {
   TriclinicSearchState& t = ctx.search.triclinic;
+  // The test lines and tolerances stay fixed through the test.
+  TriclinicLineTable lines;
+  prepareTriclinicLineTable(ctx, lines);
   bool nextLineSet = resume;
   for (;;) {
     if (nextLineSet) {
@@ -138,7 +139,7 @@ void runGeneralTest(Context& ctx, bool resume) {
       endStage(ctx);
       return;
     }
-    if (screenGeneralTrial(ctx)) {
+    if (screenGeneralTrial(ctx, lines)) {
       ctx.search.tricComplete = 1;
       endStage(ctx);
       return;

@@ -19,7 +19,7 @@ constexpr int a13Open = 1;  // all three triples with h = 0
 constexpr int a23Open = 2;  // all three triples with k = 0
 
 // The plausibility checks, the count and the storing of one complete form.
-void acceptTrial(Context& ctx, const QuadraticForm& form) {
+void acceptTrial(Context& ctx, const TriclinicLineTable& lines, const QuadraticForm& form) {
   const RunParameters& params = ctx.params;
   RunState& state = ctx.state;
   CellParameters cell;
@@ -29,10 +29,8 @@ void acceptTrial(Context& ctx, const QuadraticForm& form) {
   }
   if (!passesTriclinicDensity(params, state.detScale, cell.volume)) return;
   ++ctx.search.statistics.screened[triclinic];
-  const int K = countIndexedLinesTriclinic(ctx.pattern.sst, form.A11, form.A22, form.A33,
-                                           form.A12, form.A13, form.A23,
-                                           ctx.search.triclinicCountBound, params.D1, params.D2,
-                                           params.SSQTL, params.USE, params.IQ);
+  const int K = countIndexedLinesTriclinic(lines, form.A11, form.A22, form.A33, form.A12, form.A13,
+                                           form.A23, params.IQ);
   if (K < params.IQ) return;
   adaptTriclinicVolumeLimit(ctx, cell.volume);
   state.solutionsTriclinic = state.solutionsTriclinic + 1;
@@ -53,7 +51,8 @@ void reportIndexReturnedAsZero(Context& ctx) {
 // The mixed coefficient left open, from the first line from e3 on that the
 // partial form cannot index, tried with every small triple that involves it.
 // False when no such line exists: the zone is abandoned.
-bool completeFromFourthLine(Context& ctx, QuadraticForm& form, int e3, int mode) {
+bool completeFromFourthLine(Context& ctx, const TriclinicLineTable& lines, QuadraticForm& form,
+                            int e3, int mode) {
   const RunParameters& params = ctx.params;
   const float* Q = ctx.pattern.sst;
   const int e4 =
@@ -77,7 +76,7 @@ bool completeFromFourthLine(Context& ctx, QuadraticForm& form, int e3, int mode)
       form.A23 = (Q[e4] - (known + form.A13 * static_cast<float>(h * l))) /
                  static_cast<float>(k * l);
     }
-    acceptTrial(ctx, form);
+    acceptTrial(ctx, lines, form);
   }
   return true;
 }
@@ -118,7 +117,8 @@ int indexDeterminant(int ha, int ka, int hb, int kb, int hc, int kc) {
 
 }  // namespace
 
-void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, QuadraticForm& form) {
+void completeTriclinicZone(Context& ctx, const TriclinicLineTable& lines,
+                           const TriclinicZoneCandidate& zone, QuadraticForm& form) {
   const RunParameters& params = ctx.params;
   const float* Q = ctx.pattern.sst;
   auto outside = [&](int from) {
@@ -158,7 +158,7 @@ void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, Qua
                      static_cast<float>(dk);
           form.A23 = (Rb - Ra) / static_cast<float>(dk);
           form.A13 = 0.0f;
-          if (!completeFromFourthLine(ctx, form, e3, a13Open)) return;
+          if (!completeFromFourthLine(ctx, lines, form, e3, a13Open)) return;
         } else if (ak == 0 && bk == 0 && ck == 0) {
           const int dh = bh - ah;
           if (dh <= 0) continue;
@@ -166,7 +166,7 @@ void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, Qua
                      static_cast<float>(dh);
           form.A13 = (Rb - Ra) / static_cast<float>(dh);
           form.A23 = 0.0f;
-          if (!completeFromFourthLine(ctx, form, e3, a23Open)) return;
+          if (!completeFromFourthLine(ctx, lines, form, e3, a23Open)) return;
         } else {
           // Every extra line has l = 1: Rj = A33 + A13·hj + A23·kj.
           const int indexDet = indexDeterminant(ah, ak, bh, bk, ch, ck);
@@ -180,7 +180,7 @@ void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, Qua
           form.A33 = A33;
           form.A13 = determinant3(1.0f, Ra, ka, 1.0f, Rb, kb, 1.0f, Rc, kc) / det;
           form.A23 = determinant3(1.0f, ha, Ra, 1.0f, hb, Rb, 1.0f, hc, Rc) / det;
-          acceptTrial(ctx, form);
+          acceptTrial(ctx, lines, form);
         }
       }
     }
