@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/solved_base_line_sets.h"
+#include "core/test_line_tables.h"
 #include "core/trial_table.h"
 
 namespace kavri {
@@ -46,6 +48,8 @@ struct SearchState {
   float triclinicCountBound = 0.0f;  // sst(USE) + D1 + D2
   TriclinicSearchState triclinic;
   SearchStatistics statistics;  // kept over all readings of the run
+  SolvedBaseLineSets solvedSets;  // kept over all readings of the run
+  TestLineTables lineTables;      // rebuilt when the test lines change
 };
 
 }  // namespace kavri

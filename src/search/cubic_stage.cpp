@@ -60,8 +60,7 @@ void tryBaseLine(Context& ctx, int line, float minimum, const ScaledLineMatches&
 void runCubicStage(Context& ctx) {
   const float minimum = cubicMinimum(ctx);
   writeHeader(ctx);
-  ScaledLineMatches lines;
-  prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::ascendingScan, lines);
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::ascendingScan);
   tryBaseLine(ctx, 1, minimum, lines);
   tryBaseLine(ctx, 2, minimum, lines);
   endStage(ctx);

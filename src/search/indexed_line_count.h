@@ -37,12 +37,6 @@ int countIndexedLinesMonoclinic(const ScaledTestLines& lines, float X, float Y, 
 int countIndexedLinesTriclinic(const TriclinicLineTable& lines, float A11, float A22, float A33,
                                float A12, float A13, float A23, int IQ);
 
-// The triclinic table of the current reading and stage.
-inline void prepareTriclinicLineTable(const Context& ctx, TriclinicLineTable& table) {
-  prepareTriclinicLineTable(ctx.pattern.sst, ctx.params.USE, ctx.params.D1, ctx.params.D2,
-                            ctx.params.SSQTL, ctx.search.triclinicCountBound, table);
-}
-
 // The same for a single form; sst is 1-based.
 int countIndexedLinesTriclinic(const float* sst, float A11, float A22, float A33, float A12,
                                float A13, float A23, float countBound, float D1, float D2,

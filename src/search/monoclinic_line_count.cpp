@@ -19,22 +19,14 @@ int truncatedScaled(float coefficient, int cap) {
 }
 
 // Largest n >= 0 with n² <= limit / coefficient (integer division), that is
-// with coefficient <= limit / n²: a search over the table's bounds.
-int largestIndex(const ScaledLineMatches& t, int coefficient) {
-  constexpr int last = ScaledLineMatches::maxIndexBound - 1;
-  if (coefficient <= t.indexBound[last]) {
-    // Beyond the table: only a limit far above that of any test lines.
-    const int bound = t.limit / coefficient;
-    int n = static_cast<int>(std::sqrt(static_cast<double>(bound)));
-    while (n > 0 && static_cast<long long>(n) * n > bound) --n;
-    while (static_cast<long long>(n + 1) * (n + 1) <= bound) ++n;
-    return n;
-  }
-  int n = 0;
-  for (int step = (last + 1) / 2; step > 0; step /= 2) {
-    if (coefficient <= t.indexBound[n + step]) n += step;
-  }
-  return n;
+// with n²·coefficient <= limit: the float square root, settled in integers.
+int largestIndex(int limit, int coefficient) {
+  if (limit < coefficient) return 0;
+  long long n = static_cast<long long>(
+      std::sqrt(static_cast<float>(limit) / static_cast<float>(coefficient)));
+  while (n > 0 && n * n * coefficient > limit) --n;
+  while ((n + 1) * (n + 1) * coefficient <= limit) ++n;
+  return static_cast<int>(n);
 }
 
 struct ScaledForm {
@@ -54,7 +46,8 @@ struct ZoneValues {
   static constexpr int capacity = 1024;
   // Padded to whole lanes with values above every bound.
   alignas(16) int value[capacity + laneCount];
-  int count;  // (0 0 0) included
+  int count;     // (0 0 0) included
+  int smallest;  // of them all, (0 0 0) included
 };
 
 constexpr int aboveEveryBound = 1 << 30;
@@ -68,6 +61,7 @@ bool listZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int bound, 
   if (t.lowest < -(1 << 28) || t.lowest > (1 << 28)) return false;
   const int span = bound - t.lowest;
   const int twoA = 2 * f.a;
+  int smallest = -t.lowest;
   int n = 0;
   for (int l = 0; l <= f.lMax; ++l) {
     const int lu = l * f.u;
@@ -79,60 +73,55 @@ bool listZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int bound, 
       // Kept without a branch: the slot is overwritten unless v is within the bound.
       zone.value[n] = v;
       n += v <= span ? 1 : 0;
+      smallest = v < smallest ? v : smallest;
       v += rise;
       rise += twoA;
     }
   }
   zone.value[n++] = -t.lowest;  // (0 0 0), which serves the (0 k 0)
   zone.count = n;
+  zone.smallest = smallest;
   for (int i = 0; i < laneCount; ++i) zone.value[n + i] = aboveEveryBound;
   return true;
 }
 
 // Every reflection of the box |h| <= hMax, 0 <= k <= kMax, 0 <= l <= lMax
 // (negative h only for l != 0, (0 0 0) left out) whose value is at most the
-// bound, k by k over the listed (h 0 l) values, four at a time; a value above
-// the bound is looked up, without a branch, as the entry that flags nothing.
-// A k >= 1 whose values all lie above the bound ends the search: larger k
-// only raise them.
+// bound, k by k over the listed (h 0 l) values, four at a time, up to the
+// last k at which the smallest of them is still within the bound; a value
+// above the bound is looked up, without a branch, as the entry that flags
+// nothing.
 unsigned flagByZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int bound,
                           ZoneValues& zone, unsigned flags) {
   const unsigned* linesOf = t.linesOf.data();
-  const IntLanes boundLanes = IntLanes{} + (bound - t.lowest);
-  const UnsignedLanes spanLanes = UnsignedLanes{} + static_cast<unsigned>(bound - t.lowest);
+  const int span = bound - t.lowest;
+  const UnsignedLanes spanLanes = UnsignedLanes{} + static_cast<unsigned>(span);
   const UnsignedLanes emptyLanes = UnsignedLanes{} + static_cast<unsigned>(t.size);
+  int kLast = 0;
+  while (kLast < f.kMax && (kLast + 1) * (kLast + 1) * f.b <= span - zone.smallest) ++kLast;
   const int origin = zone.count - 1;
   const int originValue = zone.value[origin];
   zone.value[origin] = aboveEveryBound;  // (0 0 0) itself is no reflection
-  for (int k = 0; k <= f.kMax; ++k) {
+  for (int k = 0; k <= kLast; ++k) {
     if (k == 1) zone.value[origin] = originValue;
-    const IntLanes kLanes = IntLanes{} + k * k * f.b;
-    IntLanes notAbove = IntLanes{};
+    const UnsignedLanes kLanes = UnsignedLanes{} + static_cast<unsigned>(k * k * f.b);
     for (int n = 0; n < zone.count; n += laneCount) {
-      IntLanes values;
-      __builtin_memcpy(&values, zone.value + n, sizeof values);
-      const IntLanes c = values + kLanes;
-      // Below the table's lowest value (negative here) a value flags nothing
-      // but may come within reach at a larger k.
-      notAbove |= c <= boundLanes;
-      const UnsignedLanes u = reinterpret_cast<const UnsignedLanes&>(c);
-      const UnsignedLanes i = u <= spanLanes ? u : emptyLanes;
+      UnsignedLanes c;
+      __builtin_memcpy(&c, zone.value + n, sizeof c);
+      c += kLanes;
+      // Below the table's lowest value (negative, so huge unsigned) a value flags nothing.
+      const UnsignedLanes i = c <= spanLanes ? c : emptyLanes;
       flags |= linesOf[i[0]] | linesOf[i[1]] | linesOf[i[2]] | linesOf[i[3]];
     }
     // Every line matched: no further reflection can change the count.
     if (flags == t.allLines) break;
-    // (From k = 1 on, since (0 0 0) stands for the (0 k 0) only then.)
-    if (k > 0 && (notAbove[0] | notAbove[1] | notAbove[2] | notAbove[3]) == 0) break;
   }
   zone.value[origin] = originValue;
   return flags;
 }
 
-unsigned flagMonoclinic(const ScaledLineMatches& t, const ScaledForm& f, int bound,
-                        unsigned flags);
-
 // The same reflections by plain loops over the box, for a table that does not
-// reach the limit.
+// reach the limit or a box too large for the list.
 unsigned flagMonoclinicByScan(const ScaledLineMatches& t, const ScaledForm& f, int bound,
                               unsigned flags) {
   for (int l = 0; l <= f.lMax; ++l) {
@@ -177,9 +166,9 @@ int countIndexedLinesMonoclinic(const ScaledLineMatches& lines, float X, float Y
   // would leave its index unbounded; such a form indexes nothing.
   if (f.a <= 0 || f.b <= 0 || f.c3 <= 0) return 0;
   if (lines.lineCount <= 0) return 0;
-  f.hMax = largestIndex(lines, f.a);
-  f.kMax = largestIndex(lines, f.b);
-  f.lMax = largestIndex(lines, f.c3);
+  f.hMax = largestIndex(limit, f.a);
+  f.kMax = largestIndex(limit, f.b);
+  f.lMax = largestIndex(limit, f.c3);
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
     return flagMonoclinic(lines, f, bound, flags);
   });

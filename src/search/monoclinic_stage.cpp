@@ -3,12 +3,16 @@
 #include "search/monoclinic_stage.h"
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "report/run_ended.h"
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
 #include "search/monoclinic_base_sets.h"
 #include "search/monoclinic_solver.h"
+#include "search/monoclinic_solved_sets.h"
 #include "search/monoclinic_solver_lanes.h"
 #include "search/stage_end.h"
 #include "search/trial_arithmetic.h"
@@ -110,8 +114,7 @@ bool tryZone020(Context& ctx, const ScaledLineMatches& lines, int M, float X, fl
 // Line I as (0 2 0), J as (n 1 0) and M as (n 3 0): then q(M) − q(J) = 8·A22 = 2·q(I).
 bool search020(Context& ctx) {
   const RunParameters& params = ctx.params;
-  ScaledLineMatches lines;
-  prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::everyLineStrictly, lines);
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::everyLineStrictly);
   const float* q = ctx.pattern.sst;
   const int N = params.USE;
   bool nearComplete = false;
@@ -209,13 +212,17 @@ void adaptVolumeLimit(Context& ctx, float determinant, MonoclinicLimits& limits)
   limits.determinantLimit = state.adaptiveLimit;
 }
 
-// Screens the solved trial in the search state and stores it.
-void screenGeneralTrial(Context& ctx, const ScaledLineMatches& lines, float determinant,
-                        MonoclinicLimits& limits) {
+// The count of the solved trial in the search state.
+int countGeneralTrial(Context& ctx, const ScaledLineMatches& lines) {
   SearchState& search = ctx.search;
   ++search.statistics.screened[monoclinic];
-  const int K =
-      countIndexedLinesMonoclinic(lines, search.X, search.Y, search.Z, search.U, ctx.params.IQ);
+  return countIndexedLinesMonoclinic(lines, search.X, search.Y, search.Z, search.U, ctx.params.IQ);
+}
+
+// A counted trial in the search state that reaches IQ moves the adaptive
+// volume limit, is counted, listed and stored.
+void acceptGeneralTrial(Context& ctx, int K, float determinant, MonoclinicLimits& limits) {
+  SearchState& search = ctx.search;
   if (K < ctx.params.IQ) return;
   if (ctx.state.mode90 != 0) adaptVolumeLimit(ctx, determinant, limits);
   ++ctx.state.solutionsGeneral;
@@ -271,7 +278,23 @@ struct BaseLineSetSolver {
   MonoclinicLaneCofactors laneCofactors;
   FourthLineLanes lanes;
   bool inLanes = false;  // index limits small enough for the exact lanes
+  SolvedBaseLineSet* record = nullptr;  // where the lanes' solutions are kept, if anywhere
 };
+
+// Keeps a solution of the lanes in the set being recorded, unless the set
+// outgrows the memory; returns where it was kept (nullptr when not).
+SolvedFourthLine* recordSolution(Context& ctx, BaseLineSetSolver& solver,
+                                 const FourthLineSolutions& s, int j, int position) {
+  if (solver.record == nullptr) return nullptr;
+  std::vector<SolvedFourthLine>& kept = solver.record->solutions;
+  if (!roomForSolvedSet(ctx.search.solvedSets, static_cast<long long>(kept.size()) + 1)) {
+    solver.record = nullptr;  // too many: this set is solved again next time
+    return nullptr;
+  }
+  kept.push_back({s.X[j], s.Y[j], s.Z[j], s.U[j], s.determinant[j],
+                  static_cast<std::uint16_t>(position), -1});
+  return &kept.back();
+}
 
 // The fourth-line triples (that can follow lines 1 and 2) against the first
 // three base lines as the search state holds them, in the list's order.
@@ -288,17 +311,21 @@ void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const Fourth
       solveFourFourthLines(solver.laneCofactors, lanes, first, t[3], limits, s);
       for (unsigned bits = s.passed; bits != 0; bits &= bits - 1) {
         const int j = __builtin_ctz(bits);
-        const int(&f)[3] = fourth.triple[lanes.position[first + j]];
+        const int position = lanes.position[first + j];
+        const int(&f)[3] = fourth.triple[position];
         t[4][0] = f[0];
         t[4][1] = f[1];
         t[4][2] = f[2];
+        SolvedFourthLine* kept = recordSolution(ctx, solver, s, j, position);
         const float determinant = s.determinant[j];
         if (!passesDeterminantLimits(determinant, limits)) continue;
         search.X = s.X[j];
         search.Y = s.Y[j];
         search.Z = s.Z[j];
         search.U = s.U[j];
-        screenGeneralTrial(ctx, lines, determinant, limits);
+        const int K = countGeneralTrial(ctx, lines);
+        if (kept != nullptr) kept->indexedLines = static_cast<std::int8_t>(K);
+        acceptGeneralTrial(ctx, K, determinant, limits);
       }
     }
     return;
@@ -314,8 +341,37 @@ void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const Fourth
     if (!solveMonoclinicFourthLine(fourth.row[n], search.baseValues, search.X, search.Y, search.Z,
                                    search.U, solver.cache, limits, determinant))
       continue;
-    screenGeneralTrial(ctx, lines, determinant, limits);
+    acceptGeneralTrial(ctx, countGeneralTrial(ctx, lines), determinant, limits);
   }
+}
+
+// A set solved before: its kept solutions screened in their order, with the
+// adaptive limit, the density window and what follows as they are now; a
+// count is made only once. The triples are left as a full solve leaves them.
+void screenSolvedSet(Context& ctx, const ScaledLineMatches& lines, const FourthLineTriples& fourth,
+                     SolvedBaseLineSet& set, MonoclinicLimits& limits) {
+  SearchState& search = ctx.search;
+  int(&t)[5][3] = search.triples;
+  for (SolvedFourthLine& s : set.solutions) {
+    if (!passesDeterminantLimits(s.determinant, limits)) continue;
+    const int(&f)[3] = fourth.triple[s.position];
+    t[4][0] = f[0];
+    t[4][1] = f[1];
+    t[4][2] = f[2];
+    search.X = s.X;
+    search.Y = s.Y;
+    search.Z = s.Z;
+    search.U = s.U;
+    int K = s.indexedLines;
+    if (K < 0) {
+      K = countGeneralTrial(ctx, lines);
+      s.indexedLines = static_cast<std::int8_t>(K);
+    } else {
+      ++search.statistics.screened[monoclinic];
+    }
+    acceptGeneralTrial(ctx, K, s.determinant, limits);
+  }
+  for (int i = 1; i <= 4; ++i) t[i][0] = t[i][1] = t[i][2] = 0;
 }
 
 // All index triples of the four base lines of the current set. A later base
@@ -332,8 +388,7 @@ void runBaseLineSet(Context& ctx) {
     search.baseValues[i] = ctx.pattern.sst[search.baseLines[i]];
   }
   const bool ordered = search.baseValues[1] < search.baseValues[2];
-  ScaledLineMatches lines;
-  prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::everyLineStrictly, lines);
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::everyLineStrictly);
   MonoclinicLimits limits{p.minCoefficient, p.monoBetaLimit, ctx.state.adaptiveLimit, &p};
   FourthLineTriples fourth;
   if (!enumerateFourthLine(p, fourth)) {
@@ -342,6 +397,15 @@ void runBaseLineSet(Context& ctx) {
   }
   BaseLineSetSolver solver;
   solver.inLanes = largestBaseLineIndex(p) <= FourthLineLanes::maxExactIndex;
+  SolvedBaseLineSet record;
+  if (solver.inLanes) {
+    record.key = solvedSetKey(ctx);
+    if (SolvedBaseLineSet* solved = findSolvedSet(search.solvedSets, record.key)) {
+      screenSolvedSet(ctx, lines, fourth, *solved, limits);
+      return;
+    }
+    if (roomForSolvedSet(search.solvedSets, 0)) solver.record = &record;
+  }
   int afterSecond[FourthLineTriples::capacity + 1];  // entries of fourth that follow lines 1, 2
 
   int(&t)[5][3] = search.triples;
@@ -373,6 +437,7 @@ void runBaseLineSet(Context& ctx) {
       }
     }
   }
+  if (solver.record != nullptr) keepSolvedSet(search.solvedSets, std::move(record));
 }
 
 PassOutcome runGeneralPass(Context& ctx) {

@@ -155,9 +155,7 @@ void runOrthorhombicStage(Context& ctx) {
     endStage(ctx);
     return;
   }
-  // The test lines and tolerances stay fixed through the stage.
-  ScaledLineMatches lines;
-  prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::everyLine, lines);
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::everyLine);
   runDominantZonePart(ctx, lines);
   runGeneralPart(ctx, lines);
   endStage(ctx);

@@ -109,7 +109,9 @@ unsigned linesMatchingByScan(const ScaledLineMatches& t, int c) {
 
 void prepareScaledLineMatches(const ScaledTestLines& lines, LineMatchRule rule,
                               ScaledLineMatches& t) {
+  t.prepared = true;
   t.rule = rule;
+  t.givenCount = lines.count;
   t.lineCount = lines.count < 0 ? 0 : (lines.count < maxTestLines ? lines.count : maxTestLines);
   t.limit = lines.limit;
   t.tolerance1 = lines.d1Scaled;
@@ -133,6 +135,29 @@ void prepareScaledLineMatches(const ScaledTestLines& lines, LineMatchRule rule,
   chooseStages(t, lastMatch);
   t.indexBound[0] = 1 << 30;  // above every capped coefficient
   for (int n = 1; n < ScaledLineMatches::maxIndexBound; ++n) t.indexBound[n] = t.limit / (n * n);
+}
+
+namespace {
+
+bool preparedFrom(const ScaledLineMatches& t, const ScaledTestLines& lines, LineMatchRule rule) {
+  if (!t.prepared || t.rule != rule || t.givenCount != lines.count || t.limit != lines.limit ||
+      t.tolerance1 != lines.d1Scaled || t.tolerance2 != lines.d2Scaled ||
+      t.scaledSsqtl != lines.scaledSsqtl) {
+    return false;
+  }
+  for (int i = 1; i <= t.lineCount; ++i) {
+    if (t.value[i] != lines.sstScaled[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const ScaledLineMatches& scaledLineMatchesOf(Context& ctx, LineMatchRule rule) {
+  ScaledLineMatches& table = ctx.search.lineTables.scaled[static_cast<int>(rule)];
+  const ScaledTestLines lines = scaledTestLinesOf(ctx);
+  if (!preparedFrom(table, lines, rule)) prepareScaledLineMatches(lines, rule, table);
+  return table;
 }
 
 }  // namespace kavri

@@ -83,8 +83,7 @@ void runTetragonalHexagonalStage(Context& ctx) {
   const float threshold = startStage(ctx, system);
   ctx.search.trials.trialCount = 0;
 
-  ScaledLineMatches lines;
-  prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::ascendingScan, lines);
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::ascendingScan);
   constexpr int basePairs[3][2] = {{1, 2}, {1, 3}, {2, 3}};
   for (const auto& pair : basePairs) {
     ctx.search.baseLines[1] = pair[0];

@@ -126,6 +126,7 @@ unsigned triclinicLinesByScan(const TriclinicLineTable& t, float Qc) {
 
 void prepareTriclinicLineTable(const float* sst, int N, float D1, float D2, float SSQTL,
                                float countBound, TriclinicLineTable& t) {
+  t.prepared = false;
   t.usable = false;
   t.sst = sst;
   t.lineCount = N;
@@ -133,10 +134,12 @@ void prepareTriclinicLineTable(const float* sst, int N, float D1, float D2, floa
   t.D2 = D2;
   t.SSQTL = SSQTL;
   t.countBound = countBound;
-  if (N < 1 || N > TriclinicLineTable::maxLines || !ascending(sst, N)) return;
+  if (N < 1 || N > TriclinicLineTable::maxLines) return;
+  for (int i = 1; i <= N; ++i) t.value[i] = sst[i];
+  t.prepared = true;
+  if (!ascending(sst, N)) return;
   for (int i = 1; i <= N; ++i) {
     if (!std::isfinite(sst[i])) return;
-    t.value[i] = sst[i];
   }
   cutIntoSegments(t);
   if (t.segmentCount < 2 || !(t.countBound > t.segmentStart[1]) || !std::isfinite(t.countBound)) {
@@ -148,6 +151,35 @@ void prepareTriclinicLineTable(const float* sst, int N, float D1, float D2, floa
   }
   fillBuckets(t);
   t.usable = true;
+}
+
+namespace {
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool preparedFrom(const TriclinicLineTable& t, const float* sst, int N, float D1, float D2,
+                  float SSQTL, float countBound) {
+  if (!t.prepared || t.sst != sst || t.lineCount != N || !sameBits(t.D1, D1) ||
+      !sameBits(t.D2, D2) || !sameBits(t.SSQTL, SSQTL) || !sameBits(t.countBound, countBound)) {
+    return false;
+  }
+  for (int i = 1; i <= N; ++i) {
+    if (!sameBits(t.value[i], sst[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const TriclinicLineTable& triclinicLineTableOf(Context& ctx) {
+  TriclinicLineTable& table = ctx.search.lineTables.triclinic;
+  const RunParameters& p = ctx.params;
+  const float* sst = ctx.pattern.sst;
+  const float bound = ctx.search.triclinicCountBound;
+  if (!preparedFrom(table, sst, p.USE, p.D1, p.D2, p.SSQTL, bound)) {
+    prepareTriclinicLineTable(sst, p.USE, p.D1, p.D2, p.SSQTL, bound, table);
+  }
+  return table;
 }
 
 }  // namespace kavri

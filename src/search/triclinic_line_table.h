@@ -3,42 +3,18 @@
 // every reflection of every trial cell here.
 #pragma once
 
-#include "core/observed_pattern.h"
+#include "core/context.h"
+#include "core/test_line_tables.h"
 
 namespace kavri {
-
-// Line i is flagged by a value Qc when −t <= sst(i) − Qc <= t in single
-// precision, t = D1 below SSQTL and D2 from there on. The rounded difference
-// never rises as Qc grows, so the values that flag the line form one run of
-// floats per tolerance; the ends of these runs and SSQTL cut the float axis
-// into segments whose values all flag the same lines. Buckets of equal width
-// over [lowest end, count bound] map a value to its segment, and a bucket
-// that holds an end knows the first segment it meets.
-struct TriclinicLineTable {
-  static constexpr int maxLines = 31;  // line i is bit i; bit 0 marks a bucket holding an end
-  static constexpr int maxEnds = 4 * maxLines + 1;
-  static constexpr int bucketCount = 2048;
-
-  bool usable = false;  // ascending lines, at most maxLines, a count bound above the lowest end
-  const float* sst = nullptr;  // the lines as given (for a count without the table)
-  int lineCount = 0;
-  float value[maxLines + 1] = {};  // sst, 1-based
-  float D1 = 0.0f, D2 = 0.0f, SSQTL = 0.0f;
-  float countBound = 0.0f;
-
-  int segmentCount = 0;
-  float segmentStart[maxEnds + 2] = {};  // [0] is −∞, [segmentCount] is +∞
-  unsigned segmentLines[maxEnds + 1] = {};
-
-  float lowest = 0.0f;         // start of segment 1: below it no line is flagged
-  float bucketsPerUnit = 0.0f;
-  unsigned bucketLines[bucketCount] = {};  // the lines, or bit 0 for a bucket holding an end
-  short bucketSegment[bucketCount] = {};   // for those: the first segment the bucket meets
-};
 
 // sst is 1-based; countBound = sst(N) + D1 + D2 (the bound of the full count).
 void prepareTriclinicLineTable(const float* sst, int N, float D1, float D2, float SSQTL,
                                float countBound, TriclinicLineTable& table);
+
+// The search state's table for the test lines, tolerances and count bound of
+// the current stage, built again only when they have changed.
+const TriclinicLineTable& triclinicLineTableOf(Context& ctx);
 
 // The bucket of a value from lowest up to the count bound.
 inline int triclinicBucket(const TriclinicLineTable& t, float Qc) {

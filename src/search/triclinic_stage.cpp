@@ -121,9 +121,7 @@ bool startNextAssignment(Context& ctx) {
 // With resume set it goes on at the line set after the one that ended the last call.
 void runGeneralTest(Context& ctx, bool resume) {
   TriclinicSearchState& t = ctx.search.triclinic;
-  // The test lines and tolerances stay fixed through the test.
-  TriclinicLineTable lines;
-  prepareTriclinicLineTable(ctx, lines);
+  const TriclinicLineTable& lines = triclinicLineTableOf(ctx);
   bool nextLineSet = resume;
   for (;;) {
     if (nextLineSet) {

@@ -231,8 +231,7 @@ void monoclinicDominantZoneTest(Context& ctx) {
   findZones(ctx, table);
   // The test lines and tolerances stay fixed through the test: one table
   // serves the count of every completed cell.
-  ScaledLineMatches lines;
-  prepareScaledLineMatches(scaledTestLinesOf(ctx), LineMatchRule::everyLineStrictly, lines);
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::everyLineStrictly);
   for (int i = 1; i <= table.count; ++i) completeZone(ctx, lines, table.rows[i]);
   ctx.report.writeFree(Channel::console, " End of monoclinic dominant zone test ");
 }

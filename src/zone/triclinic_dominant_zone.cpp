@@ -3,7 +3,7 @@
 // triclinic cell and complete it from lines outside the zone, taken with l = 1.
 #include "zone/triclinic_dominant_zone.h"
 
-#include "search/indexed_line_count.h"
+#include "search/triclinic_line_table.h"
 #include "zone/triclinic_zone_phases.h"
 
 namespace kavri {
@@ -16,9 +16,7 @@ void triclinicDominantZoneTest(Context& ctx) {
                    R"(" Triclinic dominant zone test ")");
   TriclinicZoneTable table;
   collectTriclinicZones(ctx, table);
-  // The test lines and tolerances stay fixed through the test.
-  TriclinicLineTable lines;
-  prepareTriclinicLineTable(ctx, lines);
+  const TriclinicLineTable& lines = triclinicLineTableOf(ctx);
   QuadraticForm form;
   for (int i = 1; i <= table.count; ++i) completeTriclinicZone(ctx, lines, table.rows[i], form);
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "search/indexed_line_count.h"
+#include "search/triclinic_line_table.h"
 #include "search/triclinic_fixture.h"
 #include "zone/triclinic_zone_phases.h"
 
@@ -79,9 +79,7 @@ TEST(TriclinicZoneCompletion, OpenMixedTermComesFromAFourthLine) {
                                       4.0f * trueForm.A11 * trueForm.A22 -
                                           trueForm.A12 * trueForm.A12};
     QuadraticForm form;
-    TriclinicLineTable lines;
-    prepareTriclinicLineTable(f.ctx, lines);
-    completeTriclinicZone(f.ctx, lines, zone, form);
+    completeTriclinicZone(f.ctx, triclinicLineTableOf(f.ctx), zone, form);
     const TrialTable& trials = f.ctx.search.trials;
     ASSERT_GT(trials.trialCount, 0) << c.name;
     EXPECT_EQ(trials.entries[1].indexedLines, f.ctx.params.USE) << c.name;
