@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/solved_base_line_sets.h"
+#include "core/solved_zone_tests.h"
 #include "core/test_line_tables.h"
 #include "core/trial_table.h"
 
@@ -49,6 +50,7 @@ struct SearchState {
   TriclinicSearchState triclinic;
   SearchStatistics statistics;  // kept over all readings of the run
   SolvedBaseLineSets solvedSets;  // kept over all readings of the run
+  SolvedZoneTests solvedZoneTests;  // kept over all readings of the run
   TestLineTables lineTables;      // rebuilt when the test lines change
 };
 

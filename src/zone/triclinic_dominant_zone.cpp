@@ -3,6 +3,8 @@
 // triclinic cell and complete it from lines outside the zone, taken with l = 1.
 #include "zone/triclinic_dominant_zone.h"
 
+#include <utility>
+
 #include "search/triclinic_line_table.h"
 #include "zone/triclinic_zone_phases.h"
 
@@ -14,11 +16,21 @@ void triclinicDominantZoneTest(Context& ctx) {
   ctx.state.adaptiveCount = 0;
   ctx.report.write({Channel::console, Channel::longOutput, Channel::condensed},
                    R"(" Triclinic dominant zone test ")");
+  const TriclinicLineTable& lines = triclinicLineTableOf(ctx);
+  // The same test comes back with every reading of an unchanged data set.
+  SolvedZoneTest record;
+  record.key = solvedZoneTestKey(ctx);
+  SolvedZoneTests& memory = ctx.search.solvedZoneTests;
+  if (SolvedZoneTest* solved = findSolvedZoneTest(memory, record.key)) {
+    screenSolvedZoneTest(ctx, lines, *solved);
+    return;
+  }
+  TriclinicZoneScreening screening{lines, roomForSolvedZoneTest(memory, 0) ? &record : nullptr};
   TriclinicZoneTable table;
   collectTriclinicZones(ctx, table);
-  const TriclinicLineTable& lines = triclinicLineTableOf(ctx);
   QuadraticForm form;
-  for (int i = 1; i <= table.count; ++i) completeTriclinicZone(ctx, lines, table.rows[i], form);
+  for (int i = 1; i <= table.count; ++i) completeTriclinicZone(ctx, screening, table.rows[i], form);
+  if (screening.record != nullptr) keepSolvedZoneTest(memory, std::move(record));
 }
 
 }  // namespace kavri

@@ -80,7 +80,8 @@ TEST(TriclinicZoneCompletion, ZoneWithTooFewLinesOutsideIsAnnouncedOnce) {
   f.derive(2000.0f);
   TriclinicZoneCandidate zone{0.03f, 0.02f, 0.0f, 0.0024f};
   QuadraticForm form;
-  completeTriclinicZone(f.ctx, triclinicLineTableOf(f.ctx), zone, form);
+  TriclinicZoneScreening screening{triclinicLineTableOf(f.ctx)};
+    completeTriclinicZone(f.ctx, screening, zone, form);
   EXPECT_EQ(f.consoleText(), " INDEX RETURNED AS ZERO\n");
   EXPECT_EQ(f.ctx.state.solutionsTriclinic, 0);
   EXPECT_EQ(f.ctx.search.trials.trialCount, 0);

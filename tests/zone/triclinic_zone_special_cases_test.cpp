@@ -79,7 +79,8 @@ TEST(TriclinicZoneCompletion, OpenMixedTermComesFromAFourthLine) {
                                       4.0f * trueForm.A11 * trueForm.A22 -
                                           trueForm.A12 * trueForm.A12};
     QuadraticForm form;
-    completeTriclinicZone(f.ctx, triclinicLineTableOf(f.ctx), zone, form);
+    TriclinicZoneScreening screening{triclinicLineTableOf(f.ctx)};
+    completeTriclinicZone(f.ctx, screening, zone, form);
     const TrialTable& trials = f.ctx.search.trials;
     ASSERT_GT(trials.trialCount, 0) << c.name;
     EXPECT_EQ(trials.entries[1].indexedLines, f.ctx.params.USE) << c.name;

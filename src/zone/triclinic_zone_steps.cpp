@@ -1,0 +1,135 @@
+// Screening, keeping and screening again the steps of the triclinic dominant zone test.
+#include "zone/triclinic_zone_steps.h"
+
+#include <bit>
+#include <limits>
+#include <utility>
+
+#include "core/crystal_system.h"
+#include "evaluate/quadratic_form_cell.h"
+#include "search/indexed_line_count.h"
+#include "search/trial_store.h"
+#include "search/triclinic_trial_screen.h"
+
+namespace kavri {
+
+namespace {
+
+// The cell of a form for the checks that do not depend on the adaptive
+// volume limit (every one but the volume's).
+bool cellPassesFixedChecks(const Context& ctx, const QuadraticForm& form, CellParameters& cell) {
+  return cellFromQuadraticForm(form, ctx.params.WAVE, ctx.state.crystalSystem, ctx.params.CEM,
+                               std::numeric_limits<float>::infinity(), cell) != 0;
+}
+
+// The rest of the screening of a form whose cell passed the fixed checks;
+// `cell` may be null (only the progress line needs it), indexedLines holds
+// the form's count once it is known.
+void screenStep(Context& ctx, const TriclinicLineTable& lines, const QuadraticForm& form,
+                float volume, const CellParameters* cell, std::int8_t& indexedLines) {
+  const RunParameters& params = ctx.params;
+  RunState& state = ctx.state;
+  if (volume > state.adaptiveLimit) return;  // the cell check's volume limit
+  if (!passesTriclinicDensity(params, state.detScale, volume)) return;
+  ++ctx.search.statistics.screened[triclinic];
+  int K = indexedLines;
+  if (K < 0) {
+    K = countIndexedLinesTriclinic(lines, form.A11, form.A22, form.A33, form.A12, form.A13,
+                                   form.A23, params.IQ);
+    indexedLines = static_cast<std::int8_t>(K);
+  }
+  if (K < params.IQ) return;
+  adaptTriclinicVolumeLimit(ctx, volume);
+  state.solutionsTriclinic = state.solutionsTriclinic + 1;
+  if (params.LIST != 0) {
+    CellParameters listed;
+    if (cell != nullptr) {
+      listed = *cell;
+    } else {
+      cellPassesFixedChecks(ctx, form, listed);
+    }
+    ctx.report.write(Channel::console,
+                     R"(" K=" I2 " A,B,C=" 3F6.2 " AL,BE,GA=" 3F8.2 " VOL=" F7.1 " A**3")", K,
+                     listed.a, listed.b, listed.c, printedAngle(listed.alpha),
+                     printedAngle(listed.beta), printedAngle(listed.gamma), volume);
+  }
+  storeTriclinicTrial(ctx, volume, form.A11, form.A22, form.A33, form.A12, form.A13, form.A23, K);
+}
+
+// Keeps a step in the test being recorded, unless the test outgrows the
+// memory; returns where it was kept (nullptr when not).
+ZoneTestStep* recordStep(Context& ctx, TriclinicZoneScreening& screening, const ZoneTestStep& step) {
+  if (screening.record == nullptr) return nullptr;
+  std::vector<ZoneTestStep>& steps = screening.record->steps;
+  if (!roomForSolvedZoneTest(ctx.search.solvedZoneTests, static_cast<long long>(steps.size()) + 1)) {
+    screening.record = nullptr;  // too many: this test is run again next time
+    return nullptr;
+  }
+  steps.push_back(step);
+  return &steps.back();
+}
+
+void writeIndexReturnedAsZero(Context& ctx) {
+  ctx.report.writeFree(Channel::console, " INDEX RETURNED AS ZERO");
+}
+
+}  // namespace
+
+void screenZoneTrial(Context& ctx, TriclinicZoneScreening& screening, const QuadraticForm& form) {
+  CellParameters cell;
+  if (!cellPassesFixedChecks(ctx, form, cell)) return;
+  ZoneTestStep step;
+  step.form = form;
+  step.volume = cell.volume;
+  ZoneTestStep* kept = recordStep(ctx, screening, step);
+  std::int8_t& indexedLines = kept != nullptr ? kept->indexedLines : step.indexedLines;
+  screenStep(ctx, screening.lines, form, cell.volume, &cell, indexedLines);
+}
+
+void reportIndexReturnedAsZero(Context& ctx, TriclinicZoneScreening& screening) {
+  ZoneTestStep step;
+  step.indexReturnedAsZero = true;
+  recordStep(ctx, screening, step);
+  writeIndexReturnedAsZero(ctx);
+}
+
+std::vector<std::int32_t> solvedZoneTestKey(const Context& ctx) {
+  const RunParameters& p = ctx.params;
+  auto bits = [](float v) { return std::bit_cast<std::int32_t>(v); };
+  std::vector<std::int32_t> key = {p.USE,        p.IQ,          ctx.state.crystalSystem,
+                                   bits(p.D1),   bits(p.D2),    bits(p.SSQTL),
+                                   bits(p.WAVE), bits(p.CEM),   bits(ctx.search.triclinicCountBound)};
+  for (int i = 1; i <= p.USE && i <= maxObservedLines; ++i) key.push_back(bits(ctx.pattern.sst[i]));
+  return key;
+}
+
+SolvedZoneTest* findSolvedZoneTest(SolvedZoneTests& memory, const std::vector<std::int32_t>& key) {
+  for (SolvedZoneTest& test : memory.tests) {
+    if (test.key == key) return &test;
+  }
+  return nullptr;
+}
+
+bool roomForSolvedZoneTest(const SolvedZoneTests& memory, long long steps) {
+  return static_cast<int>(memory.tests.size()) < SolvedZoneTests::maxTests &&
+         memory.stepsHeld + steps <= SolvedZoneTests::maxSteps;
+}
+
+void keepSolvedZoneTest(SolvedZoneTests& memory, SolvedZoneTest&& test) {
+  const long long steps = static_cast<long long>(test.steps.size());
+  if (!roomForSolvedZoneTest(memory, steps)) return;
+  memory.stepsHeld += steps;
+  memory.tests.push_back(std::move(test));
+}
+
+void screenSolvedZoneTest(Context& ctx, const TriclinicLineTable& lines, SolvedZoneTest& test) {
+  for (ZoneTestStep& step : test.steps) {
+    if (step.indexReturnedAsZero) {
+      writeIndexReturnedAsZero(ctx);
+    } else {
+      screenStep(ctx, lines, step.form, step.volume, nullptr, step.indexedLines);
+    }
+  }
+}
+
+}  // namespace kavri
