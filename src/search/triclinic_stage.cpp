@@ -3,6 +3,8 @@
 // further base lines with assumed low-index triples.
 #include "search/triclinic_stage.h"
 
+#include <limits>
+
 #include "evaluate/linear_solver.h"
 #include "evaluate/quadratic_form_cell.h"
 #include "search/indexed_line_count.h"
@@ -73,11 +75,15 @@ bool screenGeneralTrial(Context& ctx, const TriclinicLineTable& lines) {
   form.A12 = t.solution[2];
   form.A13 = t.solution[3];
   form.A23 = t.solution[4];
+  // The angles are needed only for a listed trial.
   CellParameters cell;
-  if (cellFromQuadraticForm(form, params.WAVE, ctx.state.crystalSystem, params.CEM,
-                            ctx.state.adaptiveLimit, cell) == 0) {
-    return false;
-  }
+  const bool withoutAngles = ctx.state.crystalSystem == triclinic;
+  const int status = withoutAngles
+                         ? triclinicCellWithoutAngles(form, params.WAVE, params.CEM,
+                                                      ctx.state.adaptiveLimit, cell)
+                         : cellFromQuadraticForm(form, params.WAVE, ctx.state.crystalSystem,
+                                                 params.CEM, ctx.state.adaptiveLimit, cell);
+  if (status == 0) return false;
   if (!passesTriclinicDensity(params, ctx.state.detScale, cell.volume)) return false;
   ++ctx.search.statistics.screened[triclinic];
   const int K = countIndexedLinesTriclinic(lines, form.A11, form.A22, form.A33, form.A12, form.A13,
@@ -85,7 +91,14 @@ bool screenGeneralTrial(Context& ctx, const TriclinicLineTable& lines) {
   if (K < params.IQ) return false;
   ctx.state.solutionsTriclinic = ctx.state.solutionsTriclinic + 1;
   if (adaptTriclinicVolumeLimit(ctx, cell.volume)) pollForInterrupt(ctx);
-  if (params.LIST != 0) listGeneralTrial(ctx, K, form, cell);
+  if (params.LIST != 0) {
+    // The cell does not depend on the volume limit, which only decides whether it passes.
+    if (withoutAngles) {
+      cellFromQuadraticForm(form, params.WAVE, ctx.state.crystalSystem, params.CEM,
+                            std::numeric_limits<float>::infinity(), cell);
+    }
+    listGeneralTrial(ctx, K, form, cell);
+  }
   storeTriclinicTrial(ctx, cell.volume, form.A11, form.A22, form.A33, form.A12, form.A13,
                       form.A23, K);
   return K >= params.USE;

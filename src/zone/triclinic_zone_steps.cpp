@@ -16,17 +16,21 @@ namespace kavri {
 namespace {
 
 // The cell of a form for the checks that do not depend on the adaptive
-// volume limit (every one but the volume's).
-bool cellPassesFixedChecks(const Context& ctx, const QuadraticForm& form, CellParameters& cell) {
+// volume limit (every one but the volume's); the angles only when asked for.
+bool cellPassesFixedChecks(const Context& ctx, const QuadraticForm& form, bool withAngles,
+                           CellParameters& cell) {
+  const float noLimit = std::numeric_limits<float>::infinity();
+  if (!withAngles && ctx.state.crystalSystem == triclinic) {
+    return triclinicCellWithoutAngles(form, ctx.params.WAVE, ctx.params.CEM, noLimit, cell) != 0;
+  }
   return cellFromQuadraticForm(form, ctx.params.WAVE, ctx.state.crystalSystem, ctx.params.CEM,
-                               std::numeric_limits<float>::infinity(), cell) != 0;
+                               noLimit, cell) != 0;
 }
 
 // The rest of the screening of a form whose cell passed the fixed checks;
-// `cell` may be null (only the progress line needs it), indexedLines holds
-// the form's count once it is known.
+// indexedLines holds the form's count once it is known.
 void screenStep(Context& ctx, const TriclinicLineTable& lines, const QuadraticForm& form,
-                float volume, const CellParameters* cell, std::int8_t& indexedLines) {
+                float volume, std::int8_t& indexedLines) {
   const RunParameters& params = ctx.params;
   RunState& state = ctx.state;
   if (volume > state.adaptiveLimit) return;  // the cell check's volume limit
@@ -43,11 +47,7 @@ void screenStep(Context& ctx, const TriclinicLineTable& lines, const QuadraticFo
   state.solutionsTriclinic = state.solutionsTriclinic + 1;
   if (params.LIST != 0) {
     CellParameters listed;
-    if (cell != nullptr) {
-      listed = *cell;
-    } else {
-      cellPassesFixedChecks(ctx, form, listed);
-    }
+    cellPassesFixedChecks(ctx, form, true, listed);
     ctx.report.write(Channel::console,
                      R"(" K=" I2 " A,B,C=" 3F6.2 " AL,BE,GA=" 3F8.2 " VOL=" F7.1 " A**3")", K,
                      listed.a, listed.b, listed.c, printedAngle(listed.alpha),
@@ -77,13 +77,13 @@ void writeIndexReturnedAsZero(Context& ctx) {
 
 void screenZoneTrial(Context& ctx, TriclinicZoneScreening& screening, const QuadraticForm& form) {
   CellParameters cell;
-  if (!cellPassesFixedChecks(ctx, form, cell)) return;
+  if (!cellPassesFixedChecks(ctx, form, false, cell)) return;
   ZoneTestStep step;
   step.form = form;
   step.volume = cell.volume;
   ZoneTestStep* kept = recordStep(ctx, screening, step);
   std::int8_t& indexedLines = kept != nullptr ? kept->indexedLines : step.indexedLines;
-  screenStep(ctx, screening.lines, form, cell.volume, &cell, indexedLines);
+  screenStep(ctx, screening.lines, form, cell.volume, indexedLines);
 }
 
 void reportIndexReturnedAsZero(Context& ctx, TriclinicZoneScreening& screening) {
@@ -127,7 +127,7 @@ void screenSolvedZoneTest(Context& ctx, const TriclinicLineTable& lines, SolvedZ
     if (step.indexReturnedAsZero) {
       writeIndexReturnedAsZero(ctx);
     } else {
-      screenStep(ctx, lines, step.form, step.volume, nullptr, step.indexedLines);
+      screenStep(ctx, lines, step.form, step.volume, step.indexedLines);
     }
   }
 }
