@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/solved_base_line_sets.h"
+#include "core/kept_trials.h"
 #include "core/solved_zone_tests.h"
 #include "core/test_line_tables.h"
 #include "core/trial_table.h"
@@ -49,8 +49,10 @@ struct SearchState {
   float triclinicCountBound = 0.0f;  // sst(USE) + D1 + D2
   TriclinicSearchState triclinic;
   SearchStatistics statistics;  // kept over all readings of the run
-  SolvedBaseLineSets solvedSets;  // kept over all readings of the run
-  SolvedZoneTests solvedZoneTests;  // kept over all readings of the run
+  // Kept over all readings of the run.
+  KeptTrialSets monoclinicSets;    // the base-line sets of the monoclinic general test
+  KeptTrialSets orthorhombicSets;  // the base-line sets and the dominant zone part
+  SolvedZoneTests solvedZoneTests;
   TestLineTables lineTables;      // rebuilt when the test lines change
 };
 

@@ -12,7 +12,7 @@
 #include "search/indexed_line_count.h"
 #include "search/monoclinic_base_sets.h"
 #include "search/monoclinic_solver.h"
-#include "search/monoclinic_solved_sets.h"
+#include "search/kept_trials.h"
 #include "search/monoclinic_solver_lanes.h"
 #include "search/stage_end.h"
 #include "search/trial_arithmetic.h"
@@ -278,22 +278,23 @@ struct BaseLineSetSolver {
   MonoclinicLaneCofactors laneCofactors;
   FourthLineLanes lanes;
   bool inLanes = false;  // index limits small enough for the exact lanes
-  SolvedBaseLineSet* record = nullptr;  // where the lanes' solutions are kept, if anywhere
+  KeptTrials* record = nullptr;  // where the lanes' solutions are kept, if anywhere
 };
 
-// Keeps a solution of the lanes in the set being recorded, unless the set
-// outgrows the memory; returns where it was kept (nullptr when not).
-SolvedFourthLine* recordSolution(Context& ctx, BaseLineSetSolver& solver,
-                                 const FourthLineSolutions& s, int j, int position) {
-  if (solver.record == nullptr) return nullptr;
-  std::vector<SolvedFourthLine>& kept = solver.record->solutions;
-  if (!roomForSolvedSet(ctx.search.solvedSets, static_cast<long long>(kept.size()) + 1)) {
-    solver.record = nullptr;  // too many: this set is solved again next time
-    return nullptr;
+// Everything the solutions of the current base-line set (the base values in
+// the search state) and their counts depend on.
+std::vector<std::int32_t> baseLineSetKey(const Context& ctx) {
+  const RunParameters& p = ctx.params;
+  std::vector<std::int32_t> key;
+  for (int i = 1; i <= 4; ++i) key.push_back(keyBits(ctx.search.baseValues[i]));
+  for (const int limit : {p.MH1, p.MK1, p.ML1, p.MS1, p.MH2, p.MK2, p.ML2, p.MS2, p.MH3, p.MK3,
+                          p.ML3, p.MS3, p.MH4, p.MK4, p.ML4, p.MS4}) {
+    key.push_back(limit);
   }
-  kept.push_back({s.X[j], s.Y[j], s.Z[j], s.U[j], s.determinant[j],
-                  static_cast<std::uint16_t>(position), -1});
-  return &kept.back();
+  key.push_back(keyBits(p.minCoefficient));
+  key.push_back(keyBits(p.monoBetaLimit));
+  appendCountKey(ctx, key);
+  return key;
 }
 
 // The fourth-line triples (that can follow lines 1 and 2) against the first
@@ -316,7 +317,10 @@ void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const Fourth
         t[4][0] = f[0];
         t[4][1] = f[1];
         t[4][2] = f[2];
-        SolvedFourthLine* kept = recordSolution(ctx, solver, s, j, position);
+        KeptTrial* kept =
+            recordTrial(search.monoclinicSets, solver.record,
+                        {s.X[j], s.Y[j], s.Z[j], s.U[j], s.determinant[j],
+                         static_cast<std::uint16_t>(position), -1});
         const float determinant = s.determinant[j];
         if (!passesDeterminantLimits(determinant, limits)) continue;
         search.X = s.X[j];
@@ -348,11 +352,11 @@ void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const Fourth
 // A set solved before: its kept solutions screened in their order, with the
 // adaptive limit, the density window and what follows as they are now; a
 // count is made only once. The triples are left as a full solve leaves them.
-void screenSolvedSet(Context& ctx, const ScaledLineMatches& lines, const FourthLineTriples& fourth,
-                     SolvedBaseLineSet& set, MonoclinicLimits& limits) {
+void screenKeptSet(Context& ctx, const ScaledLineMatches& lines, const FourthLineTriples& fourth,
+                   KeptTrials& set, MonoclinicLimits& limits) {
   SearchState& search = ctx.search;
   int(&t)[5][3] = search.triples;
-  for (SolvedFourthLine& s : set.solutions) {
+  for (KeptTrial& s : set.trials) {
     if (!passesDeterminantLimits(s.determinant, limits)) continue;
     const int(&f)[3] = fourth.triple[s.position];
     t[4][0] = f[0];
@@ -397,14 +401,14 @@ void runBaseLineSet(Context& ctx) {
   }
   BaseLineSetSolver solver;
   solver.inLanes = largestBaseLineIndex(p) <= FourthLineLanes::maxExactIndex;
-  SolvedBaseLineSet record;
+  KeptTrials record;
   if (solver.inLanes) {
-    record.key = solvedSetKey(ctx);
-    if (SolvedBaseLineSet* solved = findSolvedSet(search.solvedSets, record.key)) {
-      screenSolvedSet(ctx, lines, fourth, *solved, limits);
+    record.key = baseLineSetKey(ctx);
+    if (KeptTrials* kept = findKeptTrials(search.monoclinicSets, record.key)) {
+      screenKeptSet(ctx, lines, fourth, *kept, limits);
       return;
     }
-    if (roomForSolvedSet(search.solvedSets, 0)) solver.record = &record;
+    if (roomForKeptTrials(search.monoclinicSets, 0)) solver.record = &record;
   }
   int afterSecond[FourthLineTriples::capacity + 1];  // entries of fourth that follow lines 1, 2
 
@@ -437,7 +441,7 @@ void runBaseLineSet(Context& ctx) {
       }
     }
   }
-  if (solver.record != nullptr) keepSolvedSet(search.solvedSets, std::move(record));
+  if (solver.record != nullptr) keepTrials(search.monoclinicSets, std::move(record));
 }
 
 PassOutcome runGeneralPass(Context& ctx) {
