@@ -81,9 +81,15 @@ void screenZoneTrial(Context& ctx, TriclinicZoneScreening& screening, const Quad
   ZoneTestStep step;
   step.form = form;
   step.volume = cell.volume;
-  ZoneTestStep* kept = recordStep(ctx, screening, step);
+  // The adaptive limit starts at VOL and moves halfway to the mean volume of
+  // trials within it, so it stays at or (by rounding) barely above VOL: a
+  // larger cell is screened but not kept. Should the limit ever pass the
+  // margin, the test is not kept at all.
+  const float keptVolumes = ctx.params.VOL * 1.01f;
+  ZoneTestStep* kept = cell.volume <= keptVolumes ? recordStep(ctx, screening, step) : nullptr;
   std::int8_t& indexedLines = kept != nullptr ? kept->indexedLines : step.indexedLines;
   screenStep(ctx, screening.lines, form, cell.volume, indexedLines);
+  if (ctx.state.adaptiveLimit > keptVolumes) screening.record = nullptr;
 }
 
 void reportIndexReturnedAsZero(Context& ctx, TriclinicZoneScreening& screening) {
@@ -96,9 +102,10 @@ void reportIndexReturnedAsZero(Context& ctx, TriclinicZoneScreening& screening) 
 std::vector<std::int32_t> solvedZoneTestKey(const Context& ctx) {
   const RunParameters& p = ctx.params;
   auto bits = [](float v) { return std::bit_cast<std::int32_t>(v); };
-  std::vector<std::int32_t> key = {p.USE,        p.IQ,          ctx.state.crystalSystem,
-                                   bits(p.D1),   bits(p.D2),    bits(p.SSQTL),
-                                   bits(p.WAVE), bits(p.CEM),   bits(ctx.search.triclinicCountBound)};
+  std::vector<std::int32_t> key = {p.USE,       p.IQ,         ctx.state.crystalSystem,
+                                   bits(p.D1),  bits(p.D2),   bits(p.SSQTL),
+                                   bits(p.WAVE), bits(p.CEM), bits(p.VOL),
+                                   bits(ctx.search.triclinicCountBound)};
   for (int i = 1; i <= p.USE && i <= maxObservedLines; ++i) key.push_back(bits(ctx.pattern.sst[i]));
   return key;
 }
