@@ -18,21 +18,25 @@ struct ZoneTestStep {
   bool indexReturnedAsZero = false;
 };
 
-// The key holds everything the steps and counts depend on (test lines,
-// tolerances, wavelength, largest edge, IQ), floats by their bits.
+// steps[first] onwards in the memory. The key holds everything the steps and
+// counts depend on (test lines, tolerances, wavelength, largest edge, VOL,
+// IQ), floats by their bits.
 struct SolvedZoneTest {
   std::vector<std::int32_t> key;
-  std::vector<ZoneTestStep> steps;
+  long long first = 0;
+  long long count = 0;
 };
 
 // Every later reading of an unchanged data set runs the same test again;
 // from the second time on the kept steps are screened instead. The
 // capacities bound the memory; a test beyond them is run every time.
+// The steps of all tests lie one after another in one block, reserved at
+// its full size on first use, so that it never moves.
 struct SolvedZoneTests {
   static constexpr int maxTests = 8;
   static constexpr long long maxSteps = 1LL << 18;  // over all tests
   std::vector<SolvedZoneTest> tests;
-  long long stepsHeld = 0;
+  std::vector<ZoneTestStep> steps;
 };
 
 }  // namespace kavri

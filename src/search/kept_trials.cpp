@@ -23,25 +23,29 @@ KeptTrials* findKeptTrials(KeptTrialSets& memory, const std::vector<std::int32_t
   return nullptr;
 }
 
-bool roomForKeptTrials(const KeptTrialSets& memory, long long trials) {
-  return static_cast<int>(memory.sets.size()) < KeptTrialSets::maxSets &&
-         memory.trialsHeld + trials <= KeptTrialSets::maxTrials;
+bool startRecording(KeptTrialSets& memory, KeptTrials& set) {
+  if (static_cast<int>(memory.sets.size()) >= KeptTrialSets::maxSets) return false;
+  if (memory.trials.capacity() == 0) memory.trials.reserve(KeptTrialSets::maxTrials);
+  set.first = static_cast<long long>(memory.trials.size());
+  set.count = 0;
+  return true;
 }
 
-KeptTrial* recordTrial(const KeptTrialSets& memory, KeptTrials*& record, const KeptTrial& trial) {
+KeptTrial* recordTrial(KeptTrialSets& memory, KeptTrials*& record, const KeptTrial& trial) {
   if (record == nullptr) return nullptr;
-  if (!roomForKeptTrials(memory, static_cast<long long>(record->trials.size()) + 1)) {
-    record = nullptr;  // too many: this set is solved again next time
+  if (static_cast<long long>(memory.trials.size()) >= KeptTrialSets::maxTrials) {
+    // Too many: this set is solved again next time.
+    memory.trials.resize(static_cast<size_t>(record->first));
+    record = nullptr;
     return nullptr;
   }
-  record->trials.push_back(trial);
-  return &record->trials.back();
+  memory.trials.push_back(trial);
+  ++record->count;
+  return &memory.trials.back();
 }
 
-void keepTrials(KeptTrialSets& memory, KeptTrials&& set) {
-  const long long trials = static_cast<long long>(set.trials.size());
-  if (!roomForKeptTrials(memory, trials)) return;
-  memory.trialsHeld += trials;
+void finishRecording(KeptTrialSets& memory, KeptTrials* record, KeptTrials&& set) {
+  if (record == nullptr) return;
   memory.sets.push_back(std::move(set));
 }
 

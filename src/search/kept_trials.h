@@ -19,17 +19,25 @@ inline std::int32_t keyBits(float v) {
   return bits;
 }
 
-// The kept trials with this key, or nullptr.
+// The trials of a kept set.
+inline KeptTrial* keptTrialsBegin(KeptTrialSets& memory, const KeptTrials& set) {
+  return memory.trials.data() + set.first;
+}
+inline KeptTrial* keptTrialsEnd(KeptTrialSets& memory, const KeptTrials& set) {
+  return memory.trials.data() + set.first + set.count;
+}
+
+// The kept set with this key, or nullptr.
 KeptTrials* findKeptTrials(KeptTrialSets& memory, const std::vector<std::int32_t>& key);
 
-// Whether one more set of this many trials fits.
-bool roomForKeptTrials(const KeptTrialSets& memory, long long trials);
+// Starts recording a set with this key; false when the memory holds no more sets.
+bool startRecording(KeptTrialSets& memory, KeptTrials& set);
 
 // Adds a trial to the set being recorded and returns where it is kept; when
-// the set outgrows the memory it is given up (record becomes nullptr).
-KeptTrial* recordTrial(const KeptTrialSets& memory, KeptTrials*& record, const KeptTrial& trial);
+// the memory is full the set is given up (record becomes nullptr).
+KeptTrial* recordTrial(KeptTrialSets& memory, KeptTrials*& record, const KeptTrial& trial);
 
-// Keeps a completely recorded set (when there is room).
-void keepTrials(KeptTrialSets& memory, KeptTrials&& set);
+// Keeps a completely recorded set, or drops what was recorded of one given up.
+void finishRecording(KeptTrialSets& memory, KeptTrials* record, KeptTrials&& set);
 
 }  // namespace kavri

@@ -356,7 +356,9 @@ void screenKeptSet(Context& ctx, const ScaledLineMatches& lines, const FourthLin
                    KeptTrials& set, MonoclinicLimits& limits) {
   SearchState& search = ctx.search;
   int(&t)[5][3] = search.triples;
-  for (KeptTrial& s : set.trials) {
+  KeptTrialSets& memory = search.monoclinicSets;
+  for (KeptTrial* kept = keptTrialsBegin(memory, set); kept != keptTrialsEnd(memory, set); ++kept) {
+    KeptTrial& s = *kept;
     if (!passesDeterminantLimits(s.determinant, limits)) continue;
     const int(&f)[3] = fourth.triple[s.position];
     t[4][0] = f[0];
@@ -408,7 +410,7 @@ void runBaseLineSet(Context& ctx) {
       screenKeptSet(ctx, lines, fourth, *kept, limits);
       return;
     }
-    if (roomForKeptTrials(search.monoclinicSets, 0)) solver.record = &record;
+    if (startRecording(search.monoclinicSets, record)) solver.record = &record;
   }
   int afterSecond[FourthLineTriples::capacity + 1];  // entries of fourth that follow lines 1, 2
 
@@ -441,7 +443,7 @@ void runBaseLineSet(Context& ctx) {
       }
     }
   }
-  if (solver.record != nullptr) keepTrials(search.monoclinicSets, std::move(record));
+  finishRecording(search.monoclinicSets, solver.record, std::move(record));
 }
 
 PassOutcome runGeneralPass(Context& ctx) {

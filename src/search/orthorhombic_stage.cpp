@@ -86,11 +86,14 @@ bool screenKeptPart(Context& ctx, const ScaledLineMatches& lines, KeptTrials& re
                     float densityOn, KeptTrials*& recording) {
   KeptTrialSets& memory = ctx.search.orthorhombicSets;
   if (KeptTrials* kept = findKeptTrials(memory, record.key)) {
-    for (KeptTrial& trial : kept->trials) screenAndStore(ctx, lines, trial, densityOn);
+    for (KeptTrial* trial = keptTrialsBegin(memory, *kept); trial != keptTrialsEnd(memory, *kept);
+         ++trial) {
+      screenAndStore(ctx, lines, *trial, densityOn);
+    }
     recording = nullptr;
     return true;
   }
-  recording = roomForKeptTrials(memory, 0) ? &record : nullptr;
+  recording = startRecording(memory, record) ? &record : nullptr;
   return false;
 }
 
@@ -137,7 +140,7 @@ void runDominantZonePart(Context& ctx, const ScaledLineMatches& lines) {
         }
       }
     }
-    if (record != nullptr) keepTrials(ctx.search.orthorhombicSets, std::move(part));
+    finishRecording(ctx.search.orthorhombicSets, record, std::move(part));
   }
   ctx.report.write(Channel::console, R"(" End of orthorhombic dominant zone test")");
 }
@@ -193,7 +196,7 @@ void tryBaseSet(Context& ctx, const ScaledLineMatches& lines, float q1, float q2
       }
     }
   }
-  if (record != nullptr) keepTrials(search.orthorhombicSets, std::move(set));
+  finishRecording(search.orthorhombicSets, record, std::move(set));
 }
 
 void runGeneralPart(Context& ctx, const ScaledLineMatches& lines) {

@@ -25,12 +25,12 @@ void triclinicDominantZoneTest(Context& ctx) {
     screenSolvedZoneTest(ctx, lines, *solved);
     return;
   }
-  TriclinicZoneScreening screening{lines, roomForSolvedZoneTest(memory, 0) ? &record : nullptr};
+  TriclinicZoneScreening screening{lines, startRecordingZoneTest(memory, record) ? &record : nullptr};
   TriclinicZoneTable table;
   collectTriclinicZones(ctx, table);
   QuadraticForm form;
   for (int i = 1; i <= table.count; ++i) completeTriclinicZone(ctx, screening, table.rows[i], form);
-  if (screening.record != nullptr) keepSolvedZoneTest(memory, std::move(record));
+  finishRecordingZoneTest(memory, screening.record, std::move(record));
 }
 
 }  // namespace kavri

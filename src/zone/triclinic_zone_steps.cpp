@@ -60,12 +60,15 @@ void screenStep(Context& ctx, const TriclinicLineTable& lines, const QuadraticFo
 // memory; returns where it was kept (nullptr when not).
 ZoneTestStep* recordStep(Context& ctx, TriclinicZoneScreening& screening, const ZoneTestStep& step) {
   if (screening.record == nullptr) return nullptr;
-  std::vector<ZoneTestStep>& steps = screening.record->steps;
-  if (!roomForSolvedZoneTest(ctx.search.solvedZoneTests, static_cast<long long>(steps.size()) + 1)) {
-    screening.record = nullptr;  // too many: this test is run again next time
+  std::vector<ZoneTestStep>& steps = ctx.search.solvedZoneTests.steps;
+  if (static_cast<long long>(steps.size()) >= SolvedZoneTests::maxSteps) {
+    // Too many: this test is run again next time.
+    steps.resize(static_cast<size_t>(screening.record->first));
+    screening.record = nullptr;
     return nullptr;
   }
   steps.push_back(step);
+  ++screening.record->count;
   return &steps.back();
 }
 
@@ -117,20 +120,29 @@ SolvedZoneTest* findSolvedZoneTest(SolvedZoneTests& memory, const std::vector<st
   return nullptr;
 }
 
-bool roomForSolvedZoneTest(const SolvedZoneTests& memory, long long steps) {
-  return static_cast<int>(memory.tests.size()) < SolvedZoneTests::maxTests &&
-         memory.stepsHeld + steps <= SolvedZoneTests::maxSteps;
+bool startRecordingZoneTest(SolvedZoneTests& memory, SolvedZoneTest& test) {
+  test.first = static_cast<long long>(memory.steps.size());
+  test.count = 0;
+  if (static_cast<int>(memory.tests.size()) >= SolvedZoneTests::maxTests) return false;
+  if (memory.steps.capacity() == 0) memory.steps.reserve(SolvedZoneTests::maxSteps);
+  return true;
 }
 
-void keepSolvedZoneTest(SolvedZoneTests& memory, SolvedZoneTest&& test) {
-  const long long steps = static_cast<long long>(test.steps.size());
-  if (!roomForSolvedZoneTest(memory, steps)) return;
-  memory.stepsHeld += steps;
+void finishRecordingZoneTest(SolvedZoneTests& memory, SolvedZoneTest* record, SolvedZoneTest&& test) {
+  if (record == nullptr) {
+    // Given up part of the way: what it recorded is of no use.
+    if (static_cast<long long>(memory.steps.size()) > test.first) {
+      memory.steps.resize(static_cast<size_t>(test.first));
+    }
+    return;
+  }
   memory.tests.push_back(std::move(test));
 }
 
-void screenSolvedZoneTest(Context& ctx, const TriclinicLineTable& lines, SolvedZoneTest& test) {
-  for (ZoneTestStep& step : test.steps) {
+void screenSolvedZoneTest(Context& ctx, const TriclinicLineTable& lines, const SolvedZoneTest& test) {
+  std::vector<ZoneTestStep>& steps = ctx.search.solvedZoneTests.steps;
+  for (long long i = test.first; i < test.first + test.count; ++i) {
+    ZoneTestStep& step = steps[static_cast<size_t>(i)];
     if (step.indexReturnedAsZero) {
       writeIndexReturnedAsZero(ctx);
     } else {

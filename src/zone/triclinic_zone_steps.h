@@ -30,13 +30,13 @@ std::vector<std::int32_t> solvedZoneTestKey(const Context& ctx);
 // The kept test with this key, or nullptr.
 SolvedZoneTest* findSolvedZoneTest(SolvedZoneTests& memory, const std::vector<std::int32_t>& key);
 
-// Whether one more test of this many steps fits.
-bool roomForSolvedZoneTest(const SolvedZoneTests& memory, long long steps);
+// Starts recording a test with this key; false when the memory holds no more tests.
+bool startRecordingZoneTest(SolvedZoneTests& memory, SolvedZoneTest& test);
 
-// Keeps a complete test (when there is room).
-void keepSolvedZoneTest(SolvedZoneTests& memory, SolvedZoneTest&& test);
+// Keeps a completely recorded test, or drops what was recorded of one given up.
+void finishRecordingZoneTest(SolvedZoneTests& memory, SolvedZoneTest* record, SolvedZoneTest&& test);
 
 // The steps of a test run before, screened again in their order.
-void screenSolvedZoneTest(Context& ctx, const TriclinicLineTable& lines, SolvedZoneTest& test);
+void screenSolvedZoneTest(Context& ctx, const TriclinicLineTable& lines, const SolvedZoneTest& test);
 
 }  // namespace kavri
