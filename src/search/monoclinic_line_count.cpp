@@ -139,6 +139,7 @@ unsigned flagMonoclinicByScan(const ScaledLineMatches& t, const ScaledForm& f, i
 
 unsigned flagMonoclinic(const ScaledLineMatches& t, const ScaledForm& f, int bound,
                         unsigned flags) {
+  if (bound < t.lowest) return flags;  // values below the table flag nothing
   ZoneValues zone;
   if (!t.wholeLimitInTable || !listZoneValues(t, f, bound, zone)) {
     return flagMonoclinicByScan(t, f, bound, flags);

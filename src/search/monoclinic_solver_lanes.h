@@ -15,7 +15,8 @@ constexpr int solverLaneCount = 4;
 // index row (h², k², l², h·l), all as floats. With no index above 5 every
 // integer of the solve (products, minors, determinant) stays below 2^24 in
 // magnitude, so float arithmetic on them is exact and gives the integers the
-// scalar solver forms; a set with larger limits goes through that solver.
+// scalar solver forms; a set with larger limits, or with a base value that is
+// not positive, goes through that solver.
 struct FourthLineLanes {
   static constexpr int maxExactIndex = 5;
   // h from −5 to 5, k and l from 0 to 5, padded to whole groups.
@@ -117,27 +118,29 @@ inline FloatLanes load(const float* p) {
   return v;
 }
 
-// A cofactor from its coefficients. A zero must come out +0, as the
-// integer's conversion does: products with a zero can be −0, and adding +0
-// turns that into +0.
+// A cofactor from its coefficients: the integer exactly, though a zero may
+// come out as −0 (a product of a zero and a negative number).
 template <int J>
 [[gnu::always_inline]] inline FloatLanes cofactor(const FloatLanes (&row4)[4],
                                                   const FloatLanes (&k)[4]) {
-  if constexpr (J == 0) return row4[1] * k[1] + row4[2] * k[2] + row4[3] * k[3] + 0.0f;
-  if constexpr (J == 1) return row4[0] * k[0] + row4[2] * k[2] + row4[3] * k[3] + 0.0f;
-  if constexpr (J == 2) return row4[0] * k[0] + row4[1] * k[1] + row4[3] * k[3] + 0.0f;
-  return row4[0] * k[0] + row4[1] * k[1] + row4[2] * k[2] + 0.0f;
+  if constexpr (J == 0) return row4[1] * k[1] + row4[2] * k[2] + row4[3] * k[3];
+  if constexpr (J == 1) return row4[0] * k[0] + row4[2] * k[2] + row4[3] * k[3];
+  if constexpr (J == 2) return row4[0] * k[0] + row4[1] * k[1] + row4[3] * k[3];
+  return row4[0] * k[0] + row4[1] * k[1] + row4[2] * k[2];
 }
 
 // unknown<J> of the scalar solver: the same cofactors, the same float sum in
-// the same order, the same division.
+// the same order, the same division. A −0 cofactor changes the sum only when
+// every term is zero; then the scalar sum is +0 (the base values are
+// positive), and adding +0, which leaves any other value as it is, makes the
+// lanes' sum +0 too.
 template <int J>
 [[gnu::always_inline]] inline FloatLanes unknown(const FloatLanes (&row4)[4],
                                                  const MonoclinicLaneCofactors& m, FloatLanes det) {
   const FloatLanes c1 = cofactor<J>(row4, m.coefficient[J][0]);
   const FloatLanes c2 = cofactor<J>(row4, m.coefficient[J][1]);
   const FloatLanes c3 = cofactor<J>(row4, m.coefficient[J][2]);
-  return (m.q[1] * c1 + m.q[2] * c2 + m.q[3] * c3 + m.rowFourTerm[J]) / det;
+  return (m.q[1] * c1 + m.q[2] * c2 + m.q[3] * c3 + m.rowFourTerm[J] + 0.0f) / det;
 }
 
 inline unsigned laneBits(MaskLanes mask) {

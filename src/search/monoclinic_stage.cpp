@@ -402,7 +402,10 @@ void runBaseLineSet(Context& ctx) {
     endRun(RunEnded::Reason::error);
   }
   BaseLineSetSolver solver;
-  solver.inLanes = largestBaseLineIndex(p) <= FourthLineLanes::maxExactIndex;
+  // Positive base values keep a zero numerator +0 in the lanes as in the scalar solver.
+  solver.inLanes = largestBaseLineIndex(p) <= FourthLineLanes::maxExactIndex &&
+                   search.baseValues[1] > 0.0f && search.baseValues[2] > 0.0f &&
+                   search.baseValues[3] > 0.0f && search.baseValues[4] > 0.0f;
   KeptTrials record;
   if (solver.inLanes) {
     record.key = baseLineSetKey(ctx);

@@ -73,7 +73,9 @@ void chooseStages(ScaledLineMatches& t, const int (&lastMatch)[maxTestLines + 1]
     if (p == 0) break;
     const int rank = (t.lineCount * p + 50) / 100;
     SettledLines stage;
-    stage.bound = sorted[rank < 1 ? 0 : rank - 1];
+    // A line no value flags is settled from the start (its last match lies
+    // below the table); the stage still reads from the lowest value on.
+    stage.bound = std::max(sorted[rank < 1 ? 0 : rank - 1], t.lowest);
     if (stage.bound >= t.limit) break;
     if (t.stageCount > 0 && stage.bound <= t.stage[t.stageCount - 1].bound) continue;
     for (int i = 1; i <= t.lineCount; ++i) {
