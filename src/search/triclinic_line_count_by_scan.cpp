@@ -3,6 +3,7 @@
 #include "search/triclinic_line_count_by_scan.h"
 
 #include "core/observed_pattern.h"
+#include "search/triclinic_line_table.h"
 #include "search/triclinic_reflections.h"
 
 namespace kavri {
@@ -128,13 +129,6 @@ int countStage(const float* sst, int lineCount, bool ascending, float bound,
   stage.prepareSlices(ascending);
   return walkBox(stage, f, triclinicIndexBound(bound / f.A11), triclinicIndexBound(bound / f.A22),
                  triclinicIndexBound(bound / f.A33));
-}
-
-bool linesAscend(const float* sst, int N) {
-  for (int i = 2; i <= N; ++i) {
-    if (!(sst[i] >= sst[i - 1])) return false;
-  }
-  return true;
 }
 
 }  // namespace

@@ -57,13 +57,6 @@ void addRunEnds(float s, float t, float* ends, int& n) {
   ends[n++] = firstAfter;
 }
 
-bool ascending(const float* sst, int N) {
-  for (int i = 2; i <= N; ++i) {
-    if (!(sst[i] >= sst[i - 1])) return false;
-  }
-  return true;
-}
-
 void cutIntoSegments(TriclinicLineTable& t) {
   float ends[TriclinicLineTable::maxEnds];
   int n = 0;
@@ -113,6 +106,13 @@ void fillBuckets(TriclinicLineTable& t) {
 
 }  // namespace
 
+bool linesAscend(const float* sst, int N) {
+  for (int i = 2; i <= N; ++i) {
+    if (!(sst[i] >= sst[i - 1])) return false;
+  }
+  return true;
+}
+
 unsigned triclinicLinesByScan(const TriclinicLineTable& t, float Qc) {
   const float tolerance = Qc < t.SSQTL ? t.D1 : t.D2;
   unsigned lines = 0;
@@ -137,7 +137,7 @@ void prepareTriclinicLineTable(const float* sst, int N, float D1, float D2, floa
   if (N < 1 || N > TriclinicLineTable::maxLines) return;
   for (int i = 1; i <= N; ++i) t.value[i] = sst[i];
   t.prepared = true;
-  if (!ascending(sst, N)) return;
+  if (!linesAscend(sst, N)) return;
   for (int i = 1; i <= N; ++i) {
     if (!std::isfinite(sst[i])) return;
   }

@@ -32,6 +32,9 @@ inline int triclinicBucket(const TriclinicLineTable& t, float Qc) {
   return t.segmentLines[s];
 }
 
+// Whether sst(1) .. sst(N) never fall (a NaN counts as falling).
+bool linesAscend(const float* sst, int N);
+
 // The lines a value flags, read line by line as the count's scan does.
 unsigned triclinicLinesByScan(const TriclinicLineTable& t, float Qc);
 
