@@ -50,8 +50,9 @@ struct SearchState {
   TriclinicSearchState triclinic;
   SearchStatistics statistics;  // kept over all readings of the run
   // Kept over all readings of the run.
-  KeptTrialSets monoclinicSets;    // the base-line sets of the monoclinic general test
+  KeptTrialSets monoclinicSets;    // the monoclinic general test's base-line sets, the (020)-search
   KeptTrialSets orthorhombicSets;  // the base-line sets and the dominant zone part
+  KeptTrialSets uniaxialSets;      // the pairs of base lines of the tetragonal and hexagonal tests
   SolvedZoneTests solvedZoneTests;
   TestLineTables lineTables;      // rebuilt when the test lines change
 };

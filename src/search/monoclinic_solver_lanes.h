@@ -184,13 +184,4 @@ inline unsigned laneBits(MaskLanes mask) {
   out.passed = laneBits(ok);
 }
 
-// The rest of passesMonoclinicLimits for a lane that passed: the determinant
-// against the current limit and the density window.
-inline bool passesDeterminantLimits(float determinant, const MonoclinicLimits& limits) {
-  if (determinant < limits.determinantLimit) return false;
-  if (limits.density->DENS - 0.00001f > 0.0f && !inDensityWindow(*limits.density, determinant))
-    return false;
-  return true;
-}
-
 }  // namespace kavri

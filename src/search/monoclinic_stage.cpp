@@ -37,17 +37,47 @@ void restartVolumeLimit(Context& ctx) {
 // ---------------------------------------------------------------------------
 // (020)-search
 
+// A (020) trial that passed the checks independent of the volume limit:
+// screened against the determinant limit and the density window, counted
+// (once: the count is kept in the trial), listed and stored. Returns whether
+// it indexed all but at most one test line.
+bool screen020Trial(Context& ctx, const ScaledLineMatches& lines, KeptTrial& trial,
+                    const MonoclinicLimits& limits) {
+  const RunParameters& params = ctx.params;
+  if (!passesDeterminantLimits(trial.determinant, limits)) return false;
+  ++ctx.search.statistics.screened[monoclinic];
+  int K = trial.indexedLines;
+  if (K < 0) {
+    K = countIndexedLinesMonoclinic(lines, trial.X, trial.Y, trial.Z, trial.U, params.IQ);
+    trial.indexedLines = static_cast<std::int8_t>(K);
+  }
+  if (K < params.IQ) return false;
+  ++ctx.state.solutions020;
+  if (params.LIST != 0) {
+    ctx.report.write(Channel::console, R"(" Monoclinic (-20) K=" I3 " XYZU=" 4F10.6)", K, trial.X,
+                     trial.Y, trial.Z, trial.U);
+  }
+  ctx.search.X = trial.X;
+  ctx.search.Y = trial.Y;
+  ctx.search.Z = trial.Z;
+  ctx.search.U = trial.U;
+  storeMonoclinicTrial(ctx, K, trial.U);
+  return K >= params.USE - 1;
+}
+
+// What the (020)-search finds, and the set its trials are kept in (if any).
+struct Search020 {
+  const ScaledLineMatches& lines;
+  MonoclinicLimits limits;
+  KeptTrials* record;
+};
+
 // Completes the zone (X, Y) of the (0 2 0), (n 1 0), (n 3 0) lines with the
 // two lines i1, i2 outside it: Z and U from two assumed (h k l) triples.
 // Returns whether a trial indexed all but at most one test line.
-bool tryLinePair020(Context& ctx, const ScaledLineMatches& lines, int i1, int i2, float X,
-                    float Y) {
-  const RunParameters& params = ctx.params;
+bool tryLinePair020(Context& ctx, Search020& search, int i1, int i2, float X, float Y) {
   const float* q = ctx.pattern.sst;
-  const MonoclinicLimits limits{params.minCoefficient, params.monoBetaLimit,
-                                ctx.search.determinantLimit, &params};
   bool nearComplete = false;
-
   int h1 = 0, k1 = 0, l1 = 0;
   while (nextIndexTriple(2, 2, 2, 3, 2, h1, k1, l1)) {
     const float R1 = q[i1] - X * static_cast<float>(h1 * h1) - Y * static_cast<float>(k1 * k1);
@@ -61,23 +91,12 @@ bool tryLinePair020(Context& ctx, const ScaledLineMatches& lines, int i1, int i2
       if (Z <= 0.0f) continue;
       const float U = (static_cast<float>(l1 * l1) * R2 - static_cast<float>(l2 * l2) * R1) / det;
       if (U < 0.0f) continue;
-      float determinant = 0.0f;
-      if (!passesMonoclinicLimits(X, Y, Z, U, limits, determinant)) continue;
-
-      ++ctx.search.statistics.screened[monoclinic];
-      const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U, params.IQ);
-      if (K < params.IQ) continue;
-      ++ctx.state.solutions020;
-      if (params.LIST != 0) {
-        ctx.report.write(Channel::console, R"(" Monoclinic (-20) K=" I3 " XYZU=" 4F10.6)", K, X,
-                         Y, Z, U);
+      KeptTrial trial{X, Y, Z, U, 0.0f, 0, -1};
+      if (!passesMonoclinicShape(X, Y, Z, U, search.limits, trial.determinant)) continue;
+      KeptTrial* kept = recordTrial(ctx.search.monoclinicSets, search.record, trial);
+      if (screen020Trial(ctx, search.lines, kept != nullptr ? *kept : trial, search.limits)) {
+        nearComplete = true;
       }
-      if (K >= params.USE - 1) nearComplete = true;
-      ctx.search.X = X;
-      ctx.search.Y = Y;
-      ctx.search.Z = Z;
-      ctx.search.U = U;
-      storeMonoclinicTrial(ctx, K, U);
     }
   }
   return nearComplete;
@@ -86,7 +105,7 @@ bool tryLinePair020(Context& ctx, const ScaledLineMatches& lines, int i1, int i2
 // Up to three pairs of lines outside the zone (X, Y), line M left out since
 // it only fits (n 3 0) within the wider tolerance. The second line of a pair
 // is searched again from one line further on after each pair.
-bool tryZone020(Context& ctx, const ScaledLineMatches& lines, int M, float X, float Y) {
+bool tryZone020(Context& ctx, Search020& search, int M, float X, float Y) {
   const RunParameters& params = ctx.params;
   const float* q = ctx.pattern.sst;
   const int N = params.USE;
@@ -105,19 +124,45 @@ bool tryZone020(Context& ctx, const ScaledLineMatches& lines, int M, float X, fl
     int i2 = outside(p2);
     while (i2 == M) i2 = outside(++p2);
     if (i2 == 0) break;
-    if (tryLinePair020(ctx, lines, i1, i2, X, Y)) nearComplete = true;
+    if (tryLinePair020(ctx, search, i1, i2, X, Y)) nearComplete = true;
     ++p2;
   }
   return nearComplete;
 }
 
+// What the trials of the (020)-search and their counts depend on.
+std::vector<std::int32_t> search020Key(const Context& ctx) {
+  const RunParameters& p = ctx.params;
+  std::vector<std::int32_t> key = {20, keyBits(p.D1), keyBits(p.D2), keyBits(p.SSQTL),
+                                   keyBits(p.minCoefficient), keyBits(p.monoBetaLimit)};
+  for (int i = 1; i <= p.USE && i <= maxObservedLines; ++i) key.push_back(keyBits(ctx.pattern.sst[i]));
+  appendCountKey(ctx, key);
+  return key;
+}
+
 // Line I as (0 2 0), J as (n 1 0) and M as (n 3 0): then q(M) − q(J) = 8·A22 = 2·q(I).
+// The search comes back at the full volume and with every reading of an
+// unchanged data set; its kept trials are screened then.
 bool search020(Context& ctx) {
   const RunParameters& params = ctx.params;
-  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::everyLineStrictly);
+  Search020 search{scaledLineMatchesOf(ctx, LineMatchRule::everyLineStrictly),
+                   {params.minCoefficient, params.monoBetaLimit, ctx.search.determinantLimit,
+                    &params},
+                   nullptr};
+  KeptTrialSets& memory = ctx.search.monoclinicSets;
+  KeptTrials set;
+  set.key = search020Key(ctx);
+  bool nearComplete = false;
+  if (KeptTrials* kept = findKeptTrials(memory, set.key)) {
+    for (KeptTrial* trial = keptTrialsBegin(memory, *kept); trial != keptTrialsEnd(memory, *kept);
+         ++trial) {
+      if (screen020Trial(ctx, search.lines, *trial, search.limits)) nearComplete = true;
+    }
+    return nearComplete;
+  }
+  if (startRecording(memory, set)) search.record = &set;
   const float* q = ctx.pattern.sst;
   const int N = params.USE;
-  bool nearComplete = false;
   for (int I = 1; I <= N; ++I) {
     for (int J = 1; J <= N; ++J) {
       if (J == I) continue;
@@ -128,11 +173,12 @@ bool search020(Context& ctx) {
         for (int n = 1; n <= 3; ++n) {
           const float X = (q[J] - Y) / static_cast<float>(n * n);
           if (X <= 0.0f) continue;
-          if (tryZone020(ctx, lines, M, X, Y)) nearComplete = true;
+          if (tryZone020(ctx, search, M, X, Y)) nearComplete = true;
         }
       }
     }
   }
+  finishRecording(memory, search.record, std::move(set));
   return nearComplete;
 }
 

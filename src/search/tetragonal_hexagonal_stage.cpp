@@ -2,8 +2,13 @@
 // fix the h-k coefficient X and the l² coefficient Y.
 #include "search/tetragonal_hexagonal_stage.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
+#include "search/kept_trials.h"
 #include "search/stage_end.h"
 #include "search/tetragonal_hexagonal_pair_filter.h"
 #include "search/trial_arithmetic.h"
@@ -44,10 +49,60 @@ float startStage(Context& ctx, int system) {
   return threshold;
 }
 
-// Tries every pair of index triples on the base values q1, q2.
+// A solved form X, Y against the determinant threshold, counted (once: the
+// count is kept in the trial), listed and stored.
+void screenAndStore(Context& ctx, const ScaledLineMatches& lines, int system, KeptTrial& trial,
+                    float threshold) {
+  const RunParameters& params = ctx.params;
+  const float X = trial.X, Y = trial.Y;
+  if (!(X * X * Y - threshold > 0.0f)) return;
+  ++ctx.search.statistics.screened[system];
+  int K = trial.indexedLines;
+  if (K < 0) {
+    K = countIndexedLinesCubicToHexagonal(lines, X, Y, system, params.IQ);
+    trial.indexedLines = static_cast<std::int8_t>(K);
+  }
+  if (K < params.IQ) return;
+  if (params.LIST != 0) {
+    if (system == hexagonal) {
+      ctx.report.write(Channel::console, R"(" Hexagonal test.K=" I3 " XY=" 2F10.6)", K, X, Y);
+    } else {
+      ctx.report.write(Channel::console, R"(" Tetragonal test.K=" I3 " XY=" 2F10.6)", K, X, Y);
+    }
+  }
+  ctx.search.X = X;
+  ctx.search.Y = Y;
+  storeTrial(ctx, K);
+}
+
+// What the trials of a pair of base lines and their counts depend on.
+std::vector<std::int32_t> basePairKey(const Context& ctx, int system, float q1, float q2) {
+  const RunParameters& p = ctx.params;
+  std::vector<std::int32_t> key = {system,      keyBits(q1),  keyBits(q2),
+                                   keyBits(p.minCoefficient), keyBits(p.minCoefficientHex),
+                                   p.THH,       p.THK,        p.THL,
+                                   p.THS};
+  appendCountKey(ctx, key);
+  return key;
+}
+
+// Tries every pair of index triples on the base values q1, q2; the pair of
+// base lines comes back at the next volume level and reading, and its kept
+// trials are screened then.
 void tryBasePair(Context& ctx, const ScaledLineMatches& lines, int system, float q1, float q2,
                  float threshold) {
   const RunParameters& params = ctx.params;
+  KeptTrialSets& memory = ctx.search.uniaxialSets;
+  KeptTrials set;
+  set.key = basePairKey(ctx, system, q1, q2);
+  if (KeptTrials* kept = findKeptTrials(memory, set.key)) {
+    for (KeptTrial* trial = keptTrialsBegin(memory, *kept); trial != keptTrialsEnd(memory, *kept);
+         ++trial) {
+      screenAndStore(ctx, lines, system, *trial, threshold);
+    }
+    return;
+  }
+  KeptTrials* record = startRecording(memory, set) ? &set : nullptr;
   int h1 = 0, k1 = 0, l1 = 0;
   while (nextOrderedIndexTriple(params.THH, params.THK, params.THL, params.THS, 1, h1, k1, l1)) {
     int h2 = 0, k2 = 0, l2 = 0;
@@ -58,22 +113,12 @@ void tryBasePair(Context& ctx, const ScaledLineMatches& lines, int system, float
                                   params.minCoefficient, params.minCoefficientHex)) {
         continue;
       }
-      if (!(X * X * Y - threshold > 0.0f)) continue;
-      ++ctx.search.statistics.screened[system];
-      const int K = countIndexedLinesCubicToHexagonal(lines, X, Y, system, params.IQ);
-      if (K < params.IQ) continue;
-      if (params.LIST != 0) {
-        if (system == hexagonal) {
-          ctx.report.write(Channel::console, R"(" Hexagonal test.K=" I3 " XY=" 2F10.6)", K, X, Y);
-        } else {
-          ctx.report.write(Channel::console, R"(" Tetragonal test.K=" I3 " XY=" 2F10.6)", K, X, Y);
-        }
-      }
-      ctx.search.X = X;
-      ctx.search.Y = Y;
-      storeTrial(ctx, K);
+      KeptTrial trial{X, Y, 0.0f, 0.0f, 0.0f, 0, -1};
+      KeptTrial* kept = recordTrial(memory, record, trial);
+      screenAndStore(ctx, lines, system, kept != nullptr ? *kept : trial, threshold);
     }
   }
+  finishRecording(memory, record, std::move(set));
 }
 
 }  // namespace
