@@ -31,17 +31,10 @@ bool startRecording(KeptTrialSets& memory, KeptTrials& set) {
   return true;
 }
 
-KeptTrial* recordTrial(KeptTrialSets& memory, KeptTrials*& record, const KeptTrial& trial) {
-  if (record == nullptr) return nullptr;
-  if (static_cast<long long>(memory.trials.size()) >= KeptTrialSets::maxTrials) {
-    // Too many: this set is solved again next time.
-    memory.trials.resize(static_cast<size_t>(record->first));
-    record = nullptr;
-    return nullptr;
-  }
-  memory.trials.push_back(trial);
-  ++record->count;
-  return &memory.trials.back();
+void giveUpRecording(KeptTrialSets& memory, KeptTrials*& record) {
+  // Too many: this set is solved again next time.
+  memory.trials.resize(static_cast<size_t>(record->first));
+  record = nullptr;
 }
 
 void finishRecording(KeptTrialSets& memory, KeptTrials* record, KeptTrials&& set) {

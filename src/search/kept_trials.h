@@ -33,9 +33,22 @@ KeptTrials* findKeptTrials(KeptTrialSets& memory, const std::vector<std::int32_t
 // Starts recording a set with this key; false when the memory holds no more sets.
 bool startRecording(KeptTrialSets& memory, KeptTrials& set);
 
+// Gives up the set being recorded: the memory is full.
+void giveUpRecording(KeptTrialSets& memory, KeptTrials*& record);
+
 // Adds a trial to the set being recorded and returns where it is kept; when
-// the memory is full the set is given up (record becomes nullptr).
-KeptTrial* recordTrial(KeptTrialSets& memory, KeptTrials*& record, const KeptTrial& trial);
+// the memory is full the set is given up (record becomes nullptr). Inline:
+// it runs for every solved trial of a set seen for the first time.
+inline KeptTrial* recordTrial(KeptTrialSets& memory, KeptTrials*& record, const KeptTrial& trial) {
+  if (record == nullptr) return nullptr;
+  if (static_cast<long long>(memory.trials.size()) >= KeptTrialSets::maxTrials) {
+    giveUpRecording(memory, record);
+    return nullptr;
+  }
+  memory.trials.push_back(trial);
+  ++record->count;
+  return &memory.trials.back();
+}
 
 // Keeps a completely recorded set, or drops what was recorded of one given up.
 void finishRecording(KeptTrialSets& memory, KeptTrials* record, KeptTrials&& set);
