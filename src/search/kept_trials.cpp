@@ -16,6 +16,15 @@ void appendCountKey(const Context& ctx, std::vector<std::int32_t>& key) {
   for (int i = 1; i <= p.USE && i <= maxTestLines; ++i) key.push_back(ctx.pattern.sstScaled[i]);
 }
 
+std::vector<std::int32_t> triclinicTestKey(const Context& ctx) {
+  const RunParameters& p = ctx.params;
+  std::vector<std::int32_t> key = {p.USE,           p.IQ,           ctx.state.crystalSystem,
+                                   keyBits(p.D1),   keyBits(p.D2),  keyBits(p.SSQTL),
+                                   keyBits(p.WAVE), keyBits(p.CEM), keyBits(ctx.search.triclinicCountBound)};
+  for (int i = 1; i <= p.USE && i <= maxObservedLines; ++i) key.push_back(keyBits(ctx.pattern.sst[i]));
+  return key;
+}
+
 KeptTrials* findKeptTrials(KeptTrialSets& memory, const std::vector<std::int32_t>& key) {
   for (KeptTrials& set : memory.sets) {
     if (set.key == key) return &set;

@@ -19,6 +19,11 @@ inline std::int32_t keyBits(float v) {
   return bits;
 }
 
+// Everything the trials of a triclinic test, their cells and their counts
+// depend on but the volume limit: the test lines and their bound, the
+// tolerances, IQ, the wavelength, the largest edge and the crystal system.
+std::vector<std::int32_t> triclinicTestKey(const Context& ctx);
+
 // The trials of a kept set.
 inline KeptTrial* keptTrialsBegin(KeptTrialSets& memory, const KeptTrials& set) {
   return memory.trials.data() + set.first;

@@ -3,15 +3,13 @@
 // further base lines with assumed low-index triples.
 #include "search/triclinic_stage.h"
 
-#include <limits>
-
 #include "evaluate/linear_solver.h"
-#include "evaluate/quadratic_form_cell.h"
 #include "search/indexed_line_count.h"
 #include "search/stage_end.h"
 #include "search/trial_search.h"
 #include "search/trial_store.h"
 #include "search/triclinic_base_sets.h"
+#include "search/triclinic_general_screens.h"
 #include "search/triclinic_trial_screen.h"
 #include "zone/triclinic_dominant_zone.h"
 
@@ -51,6 +49,7 @@ void setUpGeneralTest(Context& ctx) {
     t.rightSide[i] = 0.0f;
     t.savedRightSide[i] = 0.0f;
   }
+  t.step = 0;
 }
 
 // Writes the progress lines of one general trial cell.
@@ -63,10 +62,11 @@ void listGeneralTrial(Context& ctx, int K, const QuadraticForm& form, const Cell
                    printedAngle(cell.gamma));
 }
 
-// Screens the current solution of the current line set; true when the trial
-// indexes every test line, which ends the stage.
-bool screenGeneralTrial(Context& ctx, const TriclinicLineTable& lines) {
-  const TriclinicSearchState& t = ctx.search.triclinic;
+// Screens the current solution of the current line set, the walk's next
+// trial; true when the trial indexes every test line, which ends the stage.
+bool screenGeneralTrial(Context& ctx, const TriclinicLineTable& lines,
+                        GeneralTestScreening& screening) {
+  TriclinicSearchState& t = ctx.search.triclinic;
   const RunParameters& params = ctx.params;
   QuadraticForm form;
   form.A11 = t.A11;
@@ -75,29 +75,25 @@ bool screenGeneralTrial(Context& ctx, const TriclinicLineTable& lines) {
   form.A12 = t.solution[2];
   form.A13 = t.solution[3];
   form.A23 = t.solution[4];
-  // The angles are needed only for a listed trial.
-  CellParameters cell;
-  const bool withoutAngles = ctx.state.crystalSystem == triclinic;
-  const int status = withoutAngles
-                         ? triclinicCellWithoutAngles(form, params.WAVE, params.CEM,
-                                                      ctx.state.adaptiveLimit, cell)
-                         : cellFromQuadraticForm(form, params.WAVE, ctx.state.crystalSystem,
-                                                 params.CEM, ctx.state.adaptiveLimit, cell);
-  if (status == 0) return false;
+  ++t.step;
+  const StepCell cell = cellOfStep(ctx, screening, t.step, form);
+  if (!cell.passes) return false;
   if (!passesTriclinicDensity(params, ctx.state.detScale, cell.volume)) return false;
   ++ctx.search.statistics.screened[triclinic];
-  const int K = countIndexedLinesTriclinic(lines, form.A11, form.A22, form.A33, form.A12, form.A13,
-                                           form.A23, params.IQ);
+  int K = cell.indexedLines != nullptr ? *cell.indexedLines : -1;
+  if (K < 0) {
+    K = countIndexedLinesTriclinic(lines, form.A11, form.A22, form.A33, form.A12, form.A13,
+                                   form.A23, params.IQ);
+    if (cell.indexedLines != nullptr) *cell.indexedLines = static_cast<std::int8_t>(K);
+  }
   if (K < params.IQ) return false;
   ctx.state.solutionsTriclinic = ctx.state.solutionsTriclinic + 1;
   if (adaptTriclinicVolumeLimit(ctx, cell.volume)) pollForInterrupt(ctx);
   if (params.LIST != 0) {
-    // The cell does not depend on the volume limit, which only decides whether it passes.
-    if (withoutAngles) {
-      cellFromQuadraticForm(form, params.WAVE, ctx.state.crystalSystem, params.CEM,
-                            std::numeric_limits<float>::infinity(), cell);
-    }
-    listGeneralTrial(ctx, K, form, cell);
+    // The checks need no angles; the listing does.
+    CellParameters listed;
+    passesFixedCellChecks(ctx, form, true, listed);
+    listGeneralTrial(ctx, K, form, listed);
   }
   storeTriclinicTrial(ctx, cell.volume, form.A11, form.A22, form.A33, form.A12, form.A13,
                       form.A23, K);
@@ -135,6 +131,7 @@ bool startNextAssignment(Context& ctx) {
 void runGeneralTest(Context& ctx, bool resume) {
   TriclinicSearchState& t = ctx.search.triclinic;
   const TriclinicLineTable& lines = triclinicLineTableOf(ctx);
+  GeneralTestScreening screening = startGeneralTestScreening(ctx);
   bool nextLineSet = resume;
   for (;;) {
     if (nextLineSet) {
@@ -150,7 +147,7 @@ void runGeneralTest(Context& ctx, bool resume) {
       endStage(ctx);
       return;
     }
-    if (screenGeneralTrial(ctx, lines)) {
+    if (screenGeneralTrial(ctx, lines, screening)) {
       ctx.search.tricComplete = 1;
       endStage(ctx);
       return;

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "search/kept_trials.h"
 #include "search/triclinic_line_table.h"
 #include "zone/triclinic_zone_phases.h"
 
@@ -19,7 +20,8 @@ void triclinicDominantZoneTest(Context& ctx) {
   const TriclinicLineTable& lines = triclinicLineTableOf(ctx);
   // The same test comes back with every reading of an unchanged data set.
   SolvedZoneTest record;
-  record.key = solvedZoneTestKey(ctx);
+  record.key = triclinicTestKey(ctx);
+  record.key.push_back(keyBits(ctx.params.VOL));  // the steps kept depend on it
   SolvedZoneTests& memory = ctx.search.solvedZoneTests;
   if (SolvedZoneTest* solved = findSolvedZoneTest(memory, record.key)) {
     screenSolvedZoneTest(ctx, lines, *solved);

@@ -1,12 +1,8 @@
 // Screening, keeping and screening again the steps of the triclinic dominant zone test.
 #include "zone/triclinic_zone_steps.h"
 
-#include <bit>
-#include <limits>
 #include <utility>
 
-#include "core/crystal_system.h"
-#include "evaluate/quadratic_form_cell.h"
 #include "search/indexed_line_count.h"
 #include "search/trial_store.h"
 #include "search/triclinic_trial_screen.h"
@@ -14,18 +10,6 @@
 namespace kavri {
 
 namespace {
-
-// The cell of a form for the checks that do not depend on the adaptive
-// volume limit (every one but the volume's); the angles only when asked for.
-bool cellPassesFixedChecks(const Context& ctx, const QuadraticForm& form, bool withAngles,
-                           CellParameters& cell) {
-  const float noLimit = std::numeric_limits<float>::infinity();
-  if (!withAngles && ctx.state.crystalSystem == triclinic) {
-    return triclinicCellWithoutAngles(form, ctx.params.WAVE, ctx.params.CEM, noLimit, cell) != 0;
-  }
-  return cellFromQuadraticForm(form, ctx.params.WAVE, ctx.state.crystalSystem, ctx.params.CEM,
-                               noLimit, cell) != 0;
-}
 
 // The rest of the screening of a form whose cell passed the fixed checks;
 // indexedLines holds the form's count once it is known.
@@ -47,7 +31,7 @@ void screenStep(Context& ctx, const TriclinicLineTable& lines, const QuadraticFo
   state.solutionsTriclinic = state.solutionsTriclinic + 1;
   if (params.LIST != 0) {
     CellParameters listed;
-    cellPassesFixedChecks(ctx, form, true, listed);
+    passesFixedCellChecks(ctx, form, true, listed);
     ctx.report.write(Channel::console,
                      R"(" K=" I2 " A,B,C=" 3F6.2 " AL,BE,GA=" 3F8.2 " VOL=" F7.1 " A**3")", K,
                      listed.a, listed.b, listed.c, printedAngle(listed.alpha),
@@ -80,7 +64,7 @@ void writeIndexReturnedAsZero(Context& ctx) {
 
 void screenZoneTrial(Context& ctx, TriclinicZoneScreening& screening, const QuadraticForm& form) {
   CellParameters cell;
-  if (!cellPassesFixedChecks(ctx, form, false, cell)) return;
+  if (!passesFixedCellChecks(ctx, form, false, cell)) return;
   ZoneTestStep step;
   step.form = form;
   step.volume = cell.volume;
@@ -100,17 +84,6 @@ void reportIndexReturnedAsZero(Context& ctx, TriclinicZoneScreening& screening) 
   step.indexReturnedAsZero = true;
   recordStep(ctx, screening, step);
   writeIndexReturnedAsZero(ctx);
-}
-
-std::vector<std::int32_t> solvedZoneTestKey(const Context& ctx) {
-  const RunParameters& p = ctx.params;
-  auto bits = [](float v) { return std::bit_cast<std::int32_t>(v); };
-  std::vector<std::int32_t> key = {p.USE,       p.IQ,         ctx.state.crystalSystem,
-                                   bits(p.D1),  bits(p.D2),   bits(p.SSQTL),
-                                   bits(p.WAVE), bits(p.CEM), bits(p.VOL),
-                                   bits(ctx.search.triclinicCountBound)};
-  for (int i = 1; i <= p.USE && i <= maxObservedLines; ++i) key.push_back(bits(ctx.pattern.sst[i]));
-  return key;
 }
 
 SolvedZoneTest* findSolvedZoneTest(SolvedZoneTests& memory, const std::vector<std::int32_t>& key) {

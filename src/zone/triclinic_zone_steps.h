@@ -24,9 +24,6 @@ void screenZoneTrial(Context& ctx, TriclinicZoneScreening& screening, const Quad
 // The console line for a zone with too few lines outside it.
 void reportIndexReturnedAsZero(Context& ctx, TriclinicZoneScreening& screening);
 
-// Everything the steps of the test and their counts depend on.
-std::vector<std::int32_t> solvedZoneTestKey(const Context& ctx);
-
 // The kept test with this key, or nullptr.
 SolvedZoneTest* findSolvedZoneTest(SolvedZoneTests& memory, const std::vector<std::int32_t>& key);
 

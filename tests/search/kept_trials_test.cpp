@@ -9,6 +9,7 @@
 #include "search/monoclinic_fixture.h"
 #include "search/monoclinic_stage.h"
 #include "search/orthorhombic_stage.h"
+#include "search/triclinic_stage.h"
 #include "zone/triclinic_dominant_zone.h"
 
 namespace kavri {
@@ -26,6 +27,7 @@ struct StageResult {
   TrialTable trials;
   int solutionsGeneral = 0, solutionsTriclinic = 0;
   float adaptiveLimit = 0.0f;
+  int stops = 0;  // the general triclinic test's stops at a trial indexing every line
 };
 
 // The console ends a line only when the next one begins: a stage's part of
@@ -47,6 +49,7 @@ void expectSame(const StageResult& a, const StageResult& b) {
   EXPECT_EQ(a.solutionsGeneral, b.solutionsGeneral);
   EXPECT_EQ(a.solutionsTriclinic, b.solutionsTriclinic);
   EXPECT_EQ(a.adaptiveLimit, b.adaptiveLimit);
+  EXPECT_EQ(a.stops, b.stops);
 }
 
 void load(MonoclinicFixture& f, const std::string& pattern) {
@@ -184,6 +187,82 @@ TEST(KeptTrials, TheTriclinicZoneTestRunAgainLeavesWhatRunningItAnewLeaves) {
     expectSame(kept, anew);
     expectSame(first, anew);
   }
+}
+
+// The general triclinic test from its start to the end of its walk, resumed
+// after every stop as the search does.
+StageResult runTriclinicGeneralTest(MonoclinicFixture& f) {
+  const size_t consoleFrom = f.console.str().size(), longFrom = f.longOutput.str().size();
+  f.ctx.search.trials.trialCount = 0;
+  f.ctx.state.solutionsTriclinic = 0;
+  f.ctx.state.crystalSystem = triclinic;
+  f.ctx.search.triclinicCountBound = f.ctx.pattern.sst[f.ctx.params.USE] + f.ctx.params.D1 +
+                                     f.ctx.params.D2;
+  f.ctx.search.triclinicPhase = 2;  // the zone phase done
+  runTriclinicStage(f.ctx, false);
+  StageResult r;
+  while (f.ctx.search.tricComplete == 1) {
+    ++r.stops;
+    runTriclinicStage(f.ctx, false);
+  }
+  r.console = consolePart(f.console.str(), consoleFrom);
+  r.longOutput = f.longOutput.str().substr(longFrom);
+  r.trials = f.ctx.search.trials;
+  r.solutionsTriclinic = f.ctx.state.solutionsTriclinic;
+  r.adaptiveLimit = f.ctx.state.adaptiveLimit;
+  return r;
+}
+
+// Kyanite: the walk stops at trials that index every line and gives cells
+// beyond the volume limit; walked first at a lower VOL, the kept cells meet a
+// higher limit, and their edges are checked then. With a short largest edge
+// many cells within the volume limit fail on their edges.
+TEST(KeptTrials, TheTriclinicGeneralTestWalkedAgainLeavesWhatWalkingItAnewLeaves) {
+  for (const float largestEdge : {0.0f, 9.0f}) {
+    MonoclinicFixture fresh, again;
+    for (MonoclinicFixture* f : {&fresh, &again}) {
+      load(*f, p14);
+      if (largestEdge > 0.0f) f->ctx.params.CEM = largestEdge;
+    }
+    again.ctx.params.VOL = 300.0f;
+    const StageResult lower = runTriclinicGeneralTest(again);
+    ASSERT_EQ(again.ctx.search.triclinicGeneralTests.tests.size(), 1u);
+    EXPECT_GT(again.ctx.search.triclinicGeneralTests.screens.size(), 1000u);
+    again.ctx.params.VOL = 1000.0f;
+    const StageResult kept = runTriclinicGeneralTest(again);
+    const StageResult keptAgain = runTriclinicGeneralTest(again);
+    EXPECT_EQ(again.ctx.search.triclinicGeneralTests.tests.size(), 1u) << "one key for both volumes";
+    const StageResult anew = runTriclinicGeneralTest(fresh);
+    EXPECT_GT(anew.solutionsTriclinic, 25);
+    EXPECT_GT(anew.stops, 0);
+    EXPECT_GT(anew.solutionsTriclinic, lower.solutionsTriclinic);
+    expectSame(kept, anew);
+    expectSame(keptAgain, anew);
+  }
+}
+
+// A memory that fills up part of the way keeps the steps before; the rest is
+// screened anew, then and every later time.
+TEST(KeptTrials, TheTriclinicGeneralTestWithAFullMemoryLeavesWhatWalkingItAnewLeaves) {
+  MonoclinicFixture fresh, nearlyFull;
+  load(fresh, p14);
+  load(nearlyFull, p14);
+  ScreenedGeneralTests& memory = nearlyFull.ctx.search.triclinicGeneralTests;
+  memory.screens.reserve(ScreenedGeneralTests::maxScreens);
+  memory.screens.resize(ScreenedGeneralTests::maxScreens - 500);
+  const StageResult anew = runTriclinicGeneralTest(fresh);
+  expectSame(runTriclinicGeneralTest(nearlyFull), anew);
+  ASSERT_EQ(memory.tests.size(), 1u);
+  EXPECT_EQ(memory.tests[0].count, 500);
+  EXPECT_GT(memory.tests[0].stepsCovered, 500);
+  expectSame(runTriclinicGeneralTest(nearlyFull), anew);
+
+  // No room for another test: nothing is kept.
+  MonoclinicFixture noRoom;
+  load(noRoom, p14);
+  noRoom.ctx.search.triclinicGeneralTests.tests.resize(ScreenedGeneralTests::maxTests);
+  expectSame(runTriclinicGeneralTest(noRoom), anew);
+  EXPECT_TRUE(noRoom.ctx.search.triclinicGeneralTests.screens.empty());
 }
 
 }  // namespace
