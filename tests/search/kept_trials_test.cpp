@@ -52,6 +52,29 @@ void expectSame(const StageResult& a, const StageResult& b) {
   EXPECT_EQ(a.stops, b.stops);
 }
 
+// What the stage run since these positions of the outputs left.
+StageResult resultSince(const MonoclinicFixture& f, size_t consoleFrom, size_t longFrom,
+                        int stops = 0) {
+  StageResult r;
+  r.console = consolePart(f.console.str(), consoleFrom);
+  r.longOutput = f.longOutput.str().substr(longFrom);
+  r.trials = f.ctx.search.trials;
+  r.solutionsGeneral = f.ctx.state.solutionsGeneral;
+  r.solutionsTriclinic = f.ctx.state.solutionsTriclinic;
+  r.adaptiveLimit = f.ctx.state.adaptiveLimit;
+  r.stops = stops;
+  return r;
+}
+
+// A triclinic test from its start, with the count bound the driver sets.
+void startTriclinicTest(MonoclinicFixture& f) {
+  f.ctx.state.crystalSystem = triclinic;
+  f.ctx.search.trials.trialCount = 0;
+  f.ctx.state.solutionsTriclinic = 0;
+  f.ctx.search.triclinicCountBound = f.ctx.pattern.sst[f.ctx.params.USE] + f.ctx.params.D1 +
+                                     f.ctx.params.D2;
+}
+
 void load(MonoclinicFixture& f, const std::string& pattern) {
   f.setLines(testing::readTwoThetaPattern(pattern));
   f.derive(1000.0f, 135);
@@ -69,13 +92,7 @@ StageResult runGeneralTest(MonoclinicFixture& f) {
   f.ctx.state.monoclinicPass = 2;  // straight to the general test
   f.ctx.state.solutionsGeneral = 0;
   runMonoclinicStage(f.ctx);
-  StageResult r;
-  r.console = consolePart(f.console.str(), consoleFrom);
-  r.longOutput = f.longOutput.str().substr(longFrom);
-  r.trials = f.ctx.search.trials;
-  r.solutionsGeneral = f.ctx.state.solutionsGeneral;
-  r.adaptiveLimit = f.ctx.state.adaptiveLimit;
-  return r;
+  return resultSince(f, consoleFrom, longFrom);
 }
 
 TEST(KeptTrials, AMonoclinicBaseLineSetSolvedAgainLeavesWhatSolvingItAnewLeaves) {
@@ -116,11 +133,7 @@ TEST(KeptTrials, AFullMemorySolvesEverySetAnew) {
 StageResult runOrthorhombic(MonoclinicFixture& f) {
   const size_t consoleFrom = f.console.str().size(), longFrom = f.longOutput.str().size();
   runOrthorhombicStage(f.ctx);
-  StageResult r;
-  r.console = consolePart(f.console.str(), consoleFrom);
-  r.longOutput = f.longOutput.str().substr(longFrom);
-  r.trials = f.ctx.search.trials;
-  return r;
+  return resultSince(f, consoleFrom, longFrom);
 }
 
 // The orthorhombic stage keeps its dominant zone part and base-line sets; the
@@ -142,19 +155,9 @@ TEST(KeptTrials, TheOrthorhombicStageAtAnotherVolumeLeavesWhatSolvingAnewLeaves)
 
 StageResult runZoneTest(MonoclinicFixture& f) {
   const size_t consoleFrom = f.console.str().size(), longFrom = f.longOutput.str().size();
-  f.ctx.state.crystalSystem = triclinic;
-  f.ctx.search.trials.trialCount = 0;
-  f.ctx.state.solutionsTriclinic = 0;
-  f.ctx.search.triclinicCountBound = f.ctx.pattern.sst[f.ctx.params.USE] + f.ctx.params.D1 +
-                                     f.ctx.params.D2;
+  startTriclinicTest(f);
   triclinicDominantZoneTest(f.ctx);
-  StageResult r;
-  r.console = consolePart(f.console.str(), consoleFrom);
-  r.longOutput = f.longOutput.str().substr(longFrom);
-  r.trials = f.ctx.search.trials;
-  r.solutionsTriclinic = f.ctx.state.solutionsTriclinic;
-  r.adaptiveLimit = f.ctx.state.adaptiveLimit;
-  return r;
+  return resultSince(f, consoleFrom, longFrom);
 }
 
 // Kyanite gives trials beyond the volume limit and many within it; lines
@@ -193,24 +196,15 @@ TEST(KeptTrials, TheTriclinicZoneTestRunAgainLeavesWhatRunningItAnewLeaves) {
 // after every stop as the search does.
 StageResult runTriclinicGeneralTest(MonoclinicFixture& f) {
   const size_t consoleFrom = f.console.str().size(), longFrom = f.longOutput.str().size();
-  f.ctx.search.trials.trialCount = 0;
-  f.ctx.state.solutionsTriclinic = 0;
-  f.ctx.state.crystalSystem = triclinic;
-  f.ctx.search.triclinicCountBound = f.ctx.pattern.sst[f.ctx.params.USE] + f.ctx.params.D1 +
-                                     f.ctx.params.D2;
+  startTriclinicTest(f);
   f.ctx.search.triclinicPhase = 2;  // the zone phase done
   runTriclinicStage(f.ctx, false);
-  StageResult r;
+  int stops = 0;
   while (f.ctx.search.tricComplete == 1) {
-    ++r.stops;
+    ++stops;
     runTriclinicStage(f.ctx, false);
   }
-  r.console = consolePart(f.console.str(), consoleFrom);
-  r.longOutput = f.longOutput.str().substr(longFrom);
-  r.trials = f.ctx.search.trials;
-  r.solutionsTriclinic = f.ctx.state.solutionsTriclinic;
-  r.adaptiveLimit = f.ctx.state.adaptiveLimit;
-  return r;
+  return resultSince(f, consoleFrom, longFrom, stops);
 }
 
 // Kyanite: the walk stops at trials that index every line and gives cells
