@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+#include "core/general_test_screens.h"
+#include "core/kept_trials.h"
+#include "core/solved_zone_tests.h"
+#include "core/test_line_tables.h"
 #include "core/trial_table.h"
 
 namespace kavri {
@@ -20,6 +24,7 @@ struct TriclinicSearchState {
   float savedRightSide[6] = {};
   float runningRightSide[6] = {};
   float solution[5] = {};  // A22, A33, A12, A13, A23 of the current line set
+  std::int32_t step = 0;   // trials of the walk screened since the test began
 };
 
 // How many trial forms each stage handed to the indexed-line count, by crystal
@@ -46,6 +51,13 @@ struct SearchState {
   float triclinicCountBound = 0.0f;  // sst(USE) + D1 + D2
   TriclinicSearchState triclinic;
   SearchStatistics statistics;  // kept over all readings of the run
+  // Kept over all readings of the run.
+  KeptTrialSets monoclinicSets;    // the monoclinic general test's base-line sets, the (020)-search
+  KeptTrialSets orthorhombicSets;  // the base-line sets and the dominant zone part
+  KeptTrialSets uniaxialSets;      // the pairs of base lines of the tetragonal and hexagonal tests
+  SolvedZoneTests solvedZoneTests;
+  ScreenedGeneralTests triclinicGeneralTests;
+  TestLineTables lineTables;      // rebuilt when the test lines change
 };
 
 }  // namespace kavri

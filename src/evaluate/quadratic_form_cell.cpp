@@ -61,8 +61,10 @@ void monoclinicCell(const QuadraticForm& f, float wavelength, CellParameters& ce
 }
 
 // The general cell through the reciprocal cell, with the plausibility limits.
+// The angles are not needed for the checks: without them the volume, the
+// edges and the status are the same.
 int triclinicCell(const QuadraticForm& f, float wavelength, float maxCellEdge, float maxVolume,
-                  CellParameters& cell) {
+                  bool withAngles, CellParameters& cell) {
   const float scale = 4.0f / (wavelength * wavelength);
   if (f.A11 <= 0.0f || f.A22 <= 0.0f || f.A33 <= 0.0f) return 0;
   const float aStar = std::sqrt(scale * f.A11);
@@ -88,13 +90,18 @@ int triclinicCell(const QuadraticForm& f, float wavelength, float maxCellEdge, f
   const float sinBetaStar = std::sqrt(1.0f - cosBetaStar * cosBetaStar);
   const float sinGammaStar = std::sqrt(1.0f - cosGammaStar * cosGammaStar);
 
-  // Direct angles from the reciprocal ones (the cosine rules of the reciprocal cell).
-  const float cosAlpha = (cosBetaStar * cosGammaStar - cosAlphaStar) / (sinBetaStar * sinGammaStar);
-  const float cosBeta = (cosAlphaStar * cosGammaStar - cosBetaStar) / (sinAlphaStar * sinGammaStar);
-  const float cosGamma = (cosAlphaStar * cosBetaStar - cosGammaStar) / (sinAlphaStar * sinBetaStar);
-  cell.alpha = angleFromCosine(cosAlpha);
-  cell.beta = angleFromCosine(cosBeta);
-  cell.gamma = angleFromCosine(cosGamma);
+  if (withAngles) {
+    // Direct angles from the reciprocal ones (the cosine rules of the reciprocal cell).
+    const float cosAlpha =
+        (cosBetaStar * cosGammaStar - cosAlphaStar) / (sinBetaStar * sinGammaStar);
+    const float cosBeta =
+        (cosAlphaStar * cosGammaStar - cosBetaStar) / (sinAlphaStar * sinGammaStar);
+    const float cosGamma =
+        (cosAlphaStar * cosBetaStar - cosGammaStar) / (sinAlphaStar * sinBetaStar);
+    cell.alpha = angleFromCosine(cosAlpha);
+    cell.beta = angleFromCosine(cosBeta);
+    cell.gamma = angleFromCosine(cosGamma);
+  }
 
   cell.a = bStar * cStar * sinAlphaStar / reciprocalVolume;
   if (cell.a > maxCellEdge) return 0;
@@ -151,13 +158,18 @@ int cellFromQuadraticForm(const QuadraticForm& f, float wavelength, int system, 
       monoclinicCell(f, wavelength, cell);
       return 1;
     case triclinic:
-      return triclinicCell(f, wavelength, maxCellEdge, maxVolume, cell);
+      return triclinicCell(f, wavelength, maxCellEdge, maxVolume, true, cell);
     default:
       cell.a = edgeFromCoefficient(wavelength, f.A11);
       cell.b = cell.a;
       cell.c = cell.a;
       return 1;
   }
+}
+
+int triclinicCellWithoutAngles(const QuadraticForm& form, float wavelength, float maxCellEdge,
+                               float maxVolume, CellParameters& cell) {
+  return triclinicCell(form, wavelength, maxCellEdge, maxVolume, false, cell);
 }
 
 void completeCell(int system, CellParameters& cell) {

@@ -14,6 +14,12 @@ float computeSinSquared(const QuadraticForm& form, int system, int h, int k, int
 int cellFromQuadraticForm(const QuadraticForm& form, float wavelength, int system,
                           float maxCellEdge, float maxVolume, CellParameters& cell);
 
+// The triclinic branch of cellFromQuadraticForm without the angles (left as
+// the caller had them): the same checks, volume, edges and status, for the
+// trial search, which needs the angles only of the trials it lists.
+int triclinicCellWithoutAngles(const QuadraticForm& form, float wavelength, float maxCellEdge,
+                               float maxVolume, CellParameters& cell);
+
 // Fills in the angles the system fixes, computes the volume, converts the
 // angles to degrees (an angle <= 0 gets 180 added).
 void completeCell(int system, CellParameters& cell);

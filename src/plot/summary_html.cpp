@@ -23,9 +23,10 @@ std::string countsOf(const std::vector<FileSummary>& files) {
     if (at == counts.end()) counts.emplace_back(f.status, 1);
     else ++at->second;
   }
-  std::string text = std::to_string(files.size()) + (files.size() == 1 ? " file" : " files");
+  std::string text = std::to_string(files.size());
+  text.append(files.size() == 1 ? " file" : " files");
   for (std::size_t i = 0; i < counts.size(); ++i) {
-    text += (i == 0 ? ": " : ", ") + std::to_string(counts[i].second) + " " + counts[i].first;
+    text.append(i == 0 ? ": " : ", ").append(std::to_string(counts[i].second)).append(" ").append(counts[i].first);
   }
   return text;
 }

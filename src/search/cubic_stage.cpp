@@ -33,7 +33,7 @@ void writeHeader(Context& ctx) {
 }
 
 // Tries every ordered triple on one base line.
-void tryBaseLine(Context& ctx, int line, float minimum, const ScaledTestLines& lines) {
+void tryBaseLine(Context& ctx, int line, float minimum, const ScaledLineMatches& lines) {
   const RunParameters& p = ctx.params;
   SearchState& s = ctx.search;
   s.baseLines[1] = line;
@@ -48,7 +48,7 @@ void tryBaseLine(Context& ctx, int line, float minimum, const ScaledTestLines& l
       continue;
     }
     ++s.statistics.screened[cubic];
-    const int K = countIndexedLinesCubicToHexagonal(lines, s.X, 0.0f, cubic);
+    const int K = countIndexedLinesCubicToHexagonal(lines, s.X, 0.0f, cubic, p.IQ);
     if (K < p.IQ) continue;
     if (p.LIST != 0) {
       ctx.report.write(Channel::console, R"(" Cubic test.K=" I3 " X=" F10.6)", K, s.X);
@@ -62,7 +62,7 @@ void tryBaseLine(Context& ctx, int line, float minimum, const ScaledTestLines& l
 void runCubicStage(Context& ctx) {
   const float minimum = cubicMinimum(ctx);
   writeHeader(ctx);
-  const ScaledTestLines lines = scaledTestLinesOf(ctx);
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::ascendingScan);
   tryBaseLine(ctx, 1, minimum, lines);
   tryBaseLine(ctx, 2, minimum, lines);
   endStage(ctx);

@@ -3,7 +3,7 @@
 #include "search/indexed_line_count.h"
 
 #include "core/crystal_system.h"
-#include "core/observed_pattern.h"
+#include "search/staged_line_count.h"
 
 namespace kavri {
 
@@ -18,110 +18,109 @@ int scaledCoefficient(float coefficient, int limit) {
   return static_cast<int>(scaled);
 }
 
-int usableLineCount(const ScaledTestLines& lines) {
-  if (lines.count < 0) return 0;
-  return lines.count < maxTestLines ? lines.count : maxTestLines;
-}
-
-int tolerance(const ScaledTestLines& lines, int c) {
-  return c < lines.scaledSsqtl ? lines.d1Scaled : lines.d2Scaled;
-}
-
-// Lines ascend, so the scan stops at the first line more than the tolerance above c.
-void flagAscending(const ScaledTestLines& lines, int lineCount, int c, bool* flags) {
-  const int t = tolerance(lines, c);
-  for (int i = 1; i <= lineCount; ++i) {
-    const int difference = lines.sstScaled[i] - c;
-    if (difference > t) return;
-    if (difference >= -t) flags[i] = true;
-  }
-}
-
-void flagAll(const ScaledTestLines& lines, int lineCount, int c, bool* flags) {
-  const int t = tolerance(lines, c);
-  for (int i = 1; i <= lineCount; ++i) {
-    const int difference = lines.sstScaled[i] - c;
-    if (difference <= t && difference >= -t) flags[i] = true;
-  }
-}
-
-int flagCount(const bool* flags, int lineCount) {
-  int count = 0;
-  for (int i = 1; i <= lineCount; ++i) count += flags[i] ? 1 : 0;
-  return count;
-}
-
-// Cubic reflections h >= k >= l >= 0: one of each set of permuted indices
-// suffices, since they all give the same line.
-int countCubic(const ScaledTestLines& lines, int lineCount, int a) {
-  const int limit = lines.limit;
-  bool flags[maxTestLines + 1] = {};
-  for (int l = 0; 3 * l * l * a <= limit; ++l) {
-    for (int k = l; (2 * k * k + l * l) * a <= limit; ++k) {
+// Cubic reflections h >= k >= l >= 0 up to the bound: one of each set of
+// permuted indices suffices, since they all give the same line.
+unsigned flagCubic(const ScaledLineMatches& t, int a, int bound, unsigned flags) {
+  for (int l = 0; 3 * l * l * a <= bound; ++l) {
+    for (int k = l; (2 * k * k + l * l) * a <= bound; ++k) {
       const int klSquares = k * k + l * l;
       // h starts at 1 when k = l = 0, skipping (0,0,0).
-      for (int h = k > 0 ? k : 1; (h * h + klSquares) * a <= limit; ++h) {
-        flagAscending(lines, lineCount, (h * h + klSquares) * a, flags);
+      for (int h = k > 0 ? k : 1; (h * h + klSquares) * a <= bound; ++h) {
+        flags |= linesMatching(t, (h * h + klSquares) * a);
       }
     }
   }
-  return flagCount(flags, lineCount);
+  return flags;
 }
 
 // Tetragonal (h² + k²) and hexagonal (h² + h·k + k²) reflections h >= k >= 0
-// with l >= 0; the (0,0,l) lines count even when no (h,k) term fits.
-int countTetragonalHexagonal(const ScaledTestLines& lines, int lineCount, int a, int b,
-                             bool hexagonal) {
-  const int limit = lines.limit;
-  bool flags[maxTestLines + 1] = {};
-  for (int l = 0; l * l * b <= limit; ++l) {
+// with l >= 0 up to the bound; the (0,0,l) lines count even when no (h,k)
+// term fits. Along h the value grows by a·(2h + 1) (hexagonal a·(2h + 1 + k)).
+unsigned flagTetragonalHexagonal(const ScaledLineMatches& t, int a, int b, bool hexagonal,
+                                 int bound, unsigned flags) {
+  for (int l = 0; l * l * b <= bound; ++l) {
     const int lPart = l * l * b;
-    for (int k = 0; (hexagonal ? 3 * k * k : 2 * k * k) * a + lPart <= limit; ++k) {
-      for (int h = k;; ++h) {
-        const int hk = hexagonal ? h * h + h * k + k * k : h * h + k * k;
-        const int c = hk * a + lPart;
-        if (c > limit) break;
-        if (h == 0 && l == 0) continue;  // (0,0,0)
-        flagAscending(lines, lineCount, c, flags);
+    for (int k = 0; (hexagonal ? 3 * k * k : 2 * k * k) * a + lPart <= bound; ++k) {
+      int h = k;
+      int c = (hexagonal ? 3 * k * k : 2 * k * k) * a + lPart;
+      if (h == 0 && l == 0) {  // (0,0,0)
+        h = 1;
+        c = a;
+      }
+      for (; c <= bound; ++h) {
+        flags |= linesMatching(t, c);
+        c += a * (hexagonal ? 2 * h + 1 + k : 2 * h + 1);
       }
     }
   }
-  return flagCount(flags, lineCount);
+  return flags;
+}
+
+// Orthorhombic reflections h, k, l >= 0 up to the bound.
+unsigned flagOrthorhombic(const ScaledLineMatches& t, int a, int b, int c3, int bound,
+                          unsigned flags) {
+  for (int l = 0; l * l * c3 <= bound; ++l) {
+    const int lPart = l * l * c3;
+    for (int k = 0; k * k * b + lPart <= bound; ++k) {
+      int h = 0;
+      int c = k * k * b + lPart;
+      if (k == 0 && l == 0) {  // (0,0,0)
+        h = 1;
+        c = a;
+      }
+      for (; c <= bound; ++h) {
+        flags |= linesMatching(t, c);
+        c += a * (2 * h + 1);
+      }
+    }
+  }
+  return flags;
 }
 
 }  // namespace
 
-int countIndexedLinesCubicToHexagonal(const ScaledTestLines& lines, float X, float Y, int system) {
-  const int lineCount = usableLineCount(lines);
+int countIndexedLinesCubicToHexagonal(const ScaledLineMatches& lines, float X, float Y,
+                                      int system, int required) {
+  requireLineMatchRule(lines, LineMatchRule::ascendingScan);
   const int a = scaledCoefficient(X, lines.limit);
   // A coefficient that scales to zero or below would leave its index
   // unbounded (an edge of hundreds of Å); such a form indexes nothing.
   if (a <= 0) return 0;
-  if (system != tetragonal && system != hexagonal) return countCubic(lines, lineCount, a);
+  if (system != tetragonal && system != hexagonal) {
+    return stagedLineCount(lines, required,
+                           [&](int bound, unsigned flags) { return flagCubic(lines, a, bound, flags); });
+  }
   const int b = scaledCoefficient(Y, lines.limit);
   if (b <= 0) return 0;
-  return countTetragonalHexagonal(lines, lineCount, a, b, system == hexagonal);
+  const bool isHexagonal = system == hexagonal;
+  return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
+    return flagTetragonalHexagonal(lines, a, b, isHexagonal, bound, flags);
+  });
 }
 
-int countIndexedLinesOrthorhombic(const ScaledTestLines& lines, float X, float Y, float Z) {
-  const int lineCount = usableLineCount(lines);
+int countIndexedLinesOrthorhombic(const ScaledLineMatches& lines, float X, float Y, float Z,
+                                  int required) {
+  requireLineMatchRule(lines, LineMatchRule::everyLine);
   const int limit = lines.limit;
   const int a = scaledCoefficient(X, limit);
   const int b = scaledCoefficient(Y, limit);
   const int c3 = scaledCoefficient(Z, limit);
   if (a <= 0 || b <= 0 || c3 <= 0) return 0;
-  bool flags[maxTestLines + 1] = {};
-  for (int l = 0; l * l * c3 <= limit; ++l) {
-    const int lPart = l * l * c3;
-    for (int k = 0; k * k * b + lPart <= limit; ++k) {
-      const int klPart = k * k * b + lPart;
-      for (int h = 0; h * h * a + klPart <= limit; ++h) {
-        if (h == 0 && k == 0 && l == 0) continue;
-        flagAll(lines, lineCount, h * h * a + klPart, flags);
-      }
-    }
-  }
-  return flagCount(flags, lineCount);
+  return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
+    return flagOrthorhombic(lines, a, b, c3, bound, flags);
+  });
+}
+
+int countIndexedLinesCubicToHexagonal(const ScaledTestLines& lines, float X, float Y, int system) {
+  ScaledLineMatches table;
+  prepareScaledLineMatches(lines, LineMatchRule::ascendingScan, table);
+  return countIndexedLinesCubicToHexagonal(table, X, Y, system);
+}
+
+int countIndexedLinesOrthorhombic(const ScaledTestLines& lines, float X, float Y, float Z) {
+  ScaledLineMatches table;
+  prepareScaledLineMatches(lines, LineMatchRule::everyLine, table);
+  return countIndexedLinesOrthorhombic(table, X, Y, Z);
 }
 
 }  // namespace kavri

@@ -54,22 +54,34 @@ bool solveMonoclinicTrial(const int (&triples)[5][3], const float (&q)[5], float
 // The second step is inline: it runs for millions of index sets.
 void refreshMonoclinicSolverCache(const int (&triples)[5][3], MonoclinicSolverCache& cache);
 
-// The checks on a solved form that the (020)-search shares: beta within its
-// limit, the determinant Y·X·Z·(1 − U²/(4XZ)) not below its limit, no edge
-// beyond CEM and the density window. determinant is set once beta passed.
-inline bool passesMonoclinicLimits(float X, float Y, float Z, float U,
-                                   const MonoclinicLimits& limits, float& determinant) {
+// The checks on a solved form that do not depend on the volume limit: beta
+// within its limit and no edge beyond CEM. determinant, Y·X·Z·(1 − U²/(4XZ)),
+// is set once beta passed.
+inline bool passesMonoclinicShape(float X, float Y, float Z, float U,
+                                  const MonoclinicLimits& limits, float& determinant) {
   // U²/(XZ) = 4·cos²β*; beyond the limit the angle exceeds MONO degrees.
   const float g = U * U / (X * Z);
   if (g - limits.monoBetaLimit > 0.0f) return false;
   const float s = 1.0f - 0.25f * g;
   determinant = Y * X * Z * s;
-  if (determinant < limits.determinantLimit) return false;
   // X·s and Z·s are 1/a² and 1/c² in the form's units: the edges may not exceed CEM.
-  if (X * s < limits.minimum || Z * s < limits.minimum) return false;
+  return !(X * s < limits.minimum || Z * s < limits.minimum);
+}
+
+// The rest: the determinant not below its limit, and inside a density
+// window when DENS is given.
+inline bool passesDeterminantLimits(float determinant, const MonoclinicLimits& limits) {
+  if (determinant < limits.determinantLimit) return false;
   if (limits.density->DENS - 0.00001f > 0.0f && !inDensityWindow(*limits.density, determinant))
     return false;
   return true;
+}
+
+// Both, as the (020)-search and the general test check a solved form.
+inline bool passesMonoclinicLimits(float X, float Y, float Z, float U,
+                                   const MonoclinicLimits& limits, float& determinant) {
+  return passesMonoclinicShape(X, Y, Z, U, limits, determinant) &&
+         passesDeterminantLimits(determinant, limits);
 }
 
 namespace monoclinic_solver_detail {

@@ -3,14 +3,18 @@
 #include "search/monoclinic_stage.h"
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "report/run_ended.h"
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
 #include "search/interrupt_check.h"
 #include "search/monoclinic_base_sets.h"
-#include "search/monoclinic_line_table.h"
 #include "search/monoclinic_solver.h"
+#include "search/kept_trials.h"
+#include "search/monoclinic_solver_lanes.h"
 #include "search/stage_end.h"
 #include "search/trial_arithmetic.h"
 #include "search/trial_search.h"
@@ -34,17 +38,47 @@ void restartVolumeLimit(Context& ctx) {
 // ---------------------------------------------------------------------------
 // (020)-search
 
+// A (020) trial that passed the checks independent of the volume limit:
+// screened against the determinant limit and the density window, counted
+// (once: the count is kept in the trial), listed and stored. Returns whether
+// it indexed all but at most one test line.
+bool screen020Trial(Context& ctx, const ScaledLineMatches& lines, KeptTrial& trial,
+                    const MonoclinicLimits& limits) {
+  const RunParameters& params = ctx.params;
+  if (!passesDeterminantLimits(trial.determinant, limits)) return false;
+  ++ctx.search.statistics.screened[monoclinic];
+  int K = trial.indexedLines;
+  if (K < 0) {
+    K = countIndexedLinesMonoclinic(lines, trial.X, trial.Y, trial.Z, trial.U, params.IQ);
+    trial.indexedLines = static_cast<std::int8_t>(K);
+  }
+  if (K < params.IQ) return false;
+  ++ctx.state.solutions020;
+  if (params.LIST != 0) {
+    ctx.report.write(Channel::console, R"(" Monoclinic (-20) K=" I3 " XYZU=" 4F10.6)", K, trial.X,
+                     trial.Y, trial.Z, trial.U);
+  }
+  ctx.search.X = trial.X;
+  ctx.search.Y = trial.Y;
+  ctx.search.Z = trial.Z;
+  ctx.search.U = trial.U;
+  storeMonoclinicTrial(ctx, K, trial.U);
+  return K >= params.USE - 1;
+}
+
+// What the (020)-search finds, and the set its trials are kept in (if any).
+struct Search020 {
+  const ScaledLineMatches& lines;
+  MonoclinicLimits limits;
+  KeptTrials* record;
+};
+
 // Completes the zone (X, Y) of the (0 2 0), (n 1 0), (n 3 0) lines with the
 // two lines i1, i2 outside it: Z and U from two assumed (h k l) triples.
 // Returns whether a trial indexed all but at most one test line.
-bool tryLinePair020(Context& ctx, const MonoclinicLineTable& lines, int i1, int i2, float X,
-                    float Y) {
-  const RunParameters& params = ctx.params;
+bool tryLinePair020(Context& ctx, Search020& search, int i1, int i2, float X, float Y) {
   const float* q = ctx.pattern.sst;
-  const MonoclinicLimits limits{params.minCoefficient, params.monoBetaLimit,
-                                ctx.search.determinantLimit, &params};
   bool nearComplete = false;
-
   int h1 = 0, k1 = 0, l1 = 0;
   while (nextIndexTriple(2, 2, 2, 3, 2, h1, k1, l1)) {
     const float R1 = q[i1] - X * static_cast<float>(h1 * h1) - Y * static_cast<float>(k1 * k1);
@@ -58,23 +92,12 @@ bool tryLinePair020(Context& ctx, const MonoclinicLineTable& lines, int i1, int 
       if (Z <= 0.0f) continue;
       const float U = (static_cast<float>(l1 * l1) * R2 - static_cast<float>(l2 * l2) * R1) / det;
       if (U < 0.0f) continue;
-      float determinant = 0.0f;
-      if (!passesMonoclinicLimits(X, Y, Z, U, limits, determinant)) continue;
-
-      ++ctx.search.statistics.screened[monoclinic];
-      const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U);
-      if (K < params.IQ) continue;
-      ++ctx.state.solutions020;
-      if (params.LIST != 0) {
-        ctx.report.write(Channel::console, R"(" Monoclinic (-20) K=" I3 " XYZU=" 4F10.6)", K, X,
-                         Y, Z, U);
+      KeptTrial trial{X, Y, Z, U, 0.0f, 0, -1};
+      if (!passesMonoclinicShape(X, Y, Z, U, search.limits, trial.determinant)) continue;
+      KeptTrial* kept = recordTrial(ctx.search.monoclinicSets, search.record, trial);
+      if (screen020Trial(ctx, search.lines, kept != nullptr ? *kept : trial, search.limits)) {
+        nearComplete = true;
       }
-      if (K >= params.USE - 1) nearComplete = true;
-      ctx.search.X = X;
-      ctx.search.Y = Y;
-      ctx.search.Z = Z;
-      ctx.search.U = U;
-      storeMonoclinicTrial(ctx, K, U);
     }
   }
   return nearComplete;
@@ -83,7 +106,7 @@ bool tryLinePair020(Context& ctx, const MonoclinicLineTable& lines, int i1, int 
 // Up to three pairs of lines outside the zone (X, Y), line M left out since
 // it only fits (n 3 0) within the wider tolerance. The second line of a pair
 // is searched again from one line further on after each pair.
-bool tryZone020(Context& ctx, const MonoclinicLineTable& lines, int M, float X, float Y) {
+bool tryZone020(Context& ctx, Search020& search, int M, float X, float Y) {
   const RunParameters& params = ctx.params;
   const float* q = ctx.pattern.sst;
   const int N = params.USE;
@@ -102,20 +125,45 @@ bool tryZone020(Context& ctx, const MonoclinicLineTable& lines, int M, float X, 
     int i2 = outside(p2);
     while (i2 == M) i2 = outside(++p2);
     if (i2 == 0) break;
-    if (tryLinePair020(ctx, lines, i1, i2, X, Y)) nearComplete = true;
+    if (tryLinePair020(ctx, search, i1, i2, X, Y)) nearComplete = true;
     ++p2;
   }
   return nearComplete;
 }
 
+// What the trials of the (020)-search and their counts depend on.
+std::vector<std::int32_t> search020Key(const Context& ctx) {
+  const RunParameters& p = ctx.params;
+  std::vector<std::int32_t> key = {20, keyBits(p.D1), keyBits(p.D2), keyBits(p.SSQTL),
+                                   keyBits(p.minCoefficient), keyBits(p.monoBetaLimit)};
+  for (int i = 1; i <= p.USE && i <= maxObservedLines; ++i) key.push_back(keyBits(ctx.pattern.sst[i]));
+  appendCountKey(ctx, key);
+  return key;
+}
+
 // Line I as (0 2 0), J as (n 1 0) and M as (n 3 0): then q(M) − q(J) = 8·A22 = 2·q(I).
+// The search comes back at the full volume and with every reading of an
+// unchanged data set; its kept trials are screened then.
 bool search020(Context& ctx) {
   const RunParameters& params = ctx.params;
-  MonoclinicLineTable lines;
-  prepareMonoclinicLineTable(scaledTestLinesOf(ctx), lines);
+  Search020 search{scaledLineMatchesOf(ctx, LineMatchRule::everyLineStrictly),
+                   {params.minCoefficient, params.monoBetaLimit, ctx.search.determinantLimit,
+                    &params},
+                   nullptr};
+  KeptTrialSets& memory = ctx.search.monoclinicSets;
+  KeptTrials set;
+  set.key = search020Key(ctx);
+  bool nearComplete = false;
+  if (KeptTrials* kept = findKeptTrials(memory, set.key)) {
+    for (KeptTrial* trial = keptTrialsBegin(memory, *kept); trial != keptTrialsEnd(memory, *kept);
+         ++trial) {
+      if (screen020Trial(ctx, search.lines, *trial, search.limits)) nearComplete = true;
+    }
+    return nearComplete;
+  }
+  if (startRecording(memory, set)) search.record = &set;
   const float* q = ctx.pattern.sst;
   const int N = params.USE;
-  bool nearComplete = false;
   for (int I = 1; I <= N; ++I) {
     for (int J = 1; J <= N; ++J) {
       if (J == I) continue;
@@ -126,11 +174,12 @@ bool search020(Context& ctx) {
         for (int n = 1; n <= 3; ++n) {
           const float X = (q[J] - Y) / static_cast<float>(n * n);
           if (X <= 0.0f) continue;
-          if (tryZone020(ctx, lines, M, X, Y)) nearComplete = true;
+          if (tryZone020(ctx, search, M, X, Y)) nearComplete = true;
         }
       }
     }
   }
+  finishRecording(memory, search.record, std::move(set));
   return nearComplete;
 }
 
@@ -210,12 +259,17 @@ void adaptVolumeLimit(Context& ctx, float determinant, MonoclinicLimits& limits)
   limits.determinantLimit = state.adaptiveLimit;
 }
 
-// Screens the solved trial in the search state and stores it.
-void screenGeneralTrial(Context& ctx, const MonoclinicLineTable& lines, float determinant,
-                        MonoclinicLimits& limits) {
+// The count of the solved trial in the search state.
+int countGeneralTrial(Context& ctx, const ScaledLineMatches& lines) {
   SearchState& search = ctx.search;
   ++search.statistics.screened[monoclinic];
-  const int K = countIndexedLinesMonoclinic(lines, search.X, search.Y, search.Z, search.U);
+  return countIndexedLinesMonoclinic(lines, search.X, search.Y, search.Z, search.U, ctx.params.IQ);
+}
+
+// A counted trial in the search state that reaches IQ moves the adaptive
+// volume limit, is counted, listed and stored.
+void acceptGeneralTrial(Context& ctx, int K, float determinant, MonoclinicLimits& limits) {
+  SearchState& search = ctx.search;
   if (K < ctx.params.IQ) return;
   if (ctx.state.mode90 != 0) adaptVolumeLimit(ctx, determinant, limits);
   ++ctx.state.solutionsGeneral;
@@ -255,6 +309,124 @@ bool canFollowTriple(const int (&earlier)[3], const int (&later)[3]) {
   return canFollow(earlier[0], earlier[1], earlier[2], later[0], later[1], later[2]);
 }
 
+// The largest index any base line may take.
+int largestBaseLineIndex(const RunParameters& p) {
+  int largest = 0;
+  for (const int limit : {p.MH1, p.MK1, p.ML1, p.MH2, p.MK2, p.ML2, p.MH3, p.MK3, p.ML3, p.MH4,
+                          p.MK4, p.ML4}) {
+    largest = limit > largest ? limit : largest;
+  }
+  return largest;
+}
+
+// What the index triples of one base-line set are solved with.
+struct BaseLineSetSolver {
+  MonoclinicSolverCache cache;
+  MonoclinicLaneCofactors laneCofactors;
+  FourthLineLanes lanes;
+  bool inLanes = false;  // index limits small enough for the exact lanes
+  KeptTrials* record = nullptr;  // where the lanes' solutions are kept, if anywhere
+};
+
+// Everything the solutions of the current base-line set (the base values in
+// the search state) and their counts depend on.
+std::vector<std::int32_t> baseLineSetKey(const Context& ctx) {
+  const RunParameters& p = ctx.params;
+  std::vector<std::int32_t> key;
+  for (int i = 1; i <= 4; ++i) key.push_back(keyBits(ctx.search.baseValues[i]));
+  for (const int limit : {p.MH1, p.MK1, p.ML1, p.MS1, p.MH2, p.MK2, p.ML2, p.MS2, p.MH3, p.MK3,
+                          p.ML3, p.MS3, p.MH4, p.MK4, p.ML4, p.MS4}) {
+    key.push_back(limit);
+  }
+  key.push_back(keyBits(p.minCoefficient));
+  key.push_back(keyBits(p.monoBetaLimit));
+  appendCountKey(ctx, key);
+  return key;
+}
+
+// The fourth-line triples (that can follow lines 1 and 2) against the first
+// three base lines as the search state holds them, in the list's order.
+void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const FourthLineTriples& fourth,
+                      const int* afterSecond, int candidates, BaseLineSetSolver& solver,
+                      MonoclinicLimits& limits) {
+  SearchState& search = ctx.search;
+  int(&t)[5][3] = search.triples;
+  if (solver.inLanes) {
+    prepareLaneCofactors(solver.cache, search.baseValues, solver.laneCofactors);
+    const FourthLineLanes& lanes = solver.lanes;
+    for (int first = 0; first < lanes.count; first += solverLaneCount) {
+      FourthLineSolutions s;
+      solveFourFourthLines(solver.laneCofactors, lanes, first, t[3], limits, s);
+      for (unsigned bits = s.passed; bits != 0; bits &= bits - 1) {
+        const int j = __builtin_ctz(bits);
+        const int position = lanes.position[first + j];
+        const int(&f)[3] = fourth.triple[position];
+        t[4][0] = f[0];
+        t[4][1] = f[1];
+        t[4][2] = f[2];
+        KeptTrial* kept =
+            recordTrial(search.monoclinicSets, solver.record,
+                        {s.X[j], s.Y[j], s.Z[j], s.U[j], s.determinant[j],
+                         static_cast<std::uint16_t>(position), -1});
+        const float determinant = s.determinant[j];
+        if (!passesDeterminantLimits(determinant, limits)) continue;
+        search.X = s.X[j];
+        search.Y = s.Y[j];
+        search.Z = s.Z[j];
+        search.U = s.U[j];
+        const int K = countGeneralTrial(ctx, lines);
+        if (kept != nullptr) kept->indexedLines = static_cast<std::int8_t>(K);
+        acceptGeneralTrial(ctx, K, determinant, limits);
+      }
+    }
+    return;
+  }
+  for (int c = 1; c <= candidates; ++c) {
+    const int n = afterSecond[c];
+    const int(&f)[3] = fourth.triple[n];
+    if (!canFollowTriple(t[3], f)) continue;
+    t[4][0] = f[0];
+    t[4][1] = f[1];
+    t[4][2] = f[2];
+    float determinant = 0.0f;
+    if (!solveMonoclinicFourthLine(fourth.row[n], search.baseValues, search.X, search.Y, search.Z,
+                                   search.U, solver.cache, limits, determinant))
+      continue;
+    acceptGeneralTrial(ctx, countGeneralTrial(ctx, lines), determinant, limits);
+  }
+}
+
+// A set solved before: its kept solutions screened in their order, with the
+// adaptive limit, the density window and what follows as they are now; a
+// count is made only once. The triples are left as a full solve leaves them.
+void screenKeptSet(Context& ctx, const ScaledLineMatches& lines, const FourthLineTriples& fourth,
+                   KeptTrials& set, MonoclinicLimits& limits) {
+  SearchState& search = ctx.search;
+  int(&t)[5][3] = search.triples;
+  KeptTrialSets& memory = search.monoclinicSets;
+  for (KeptTrial* kept = keptTrialsBegin(memory, set); kept != keptTrialsEnd(memory, set); ++kept) {
+    KeptTrial& s = *kept;
+    if (!passesDeterminantLimits(s.determinant, limits)) continue;
+    const int(&f)[3] = fourth.triple[s.position];
+    t[4][0] = f[0];
+    t[4][1] = f[1];
+    t[4][2] = f[2];
+    search.X = s.X;
+    search.Y = s.Y;
+    search.Z = s.Z;
+    search.U = s.U;
+    int K = s.indexedLines;
+    if (K < 0) {
+      K = countGeneralTrial(ctx, lines);
+      s.indexedLines = static_cast<std::int8_t>(K);
+    } else {
+      ++search.statistics.screened[monoclinic];
+    }
+    acceptGeneralTrial(ctx, K, s.determinant, limits);
+  }
+  for (int i = 1; i <= 4; ++i) t[i][0] = t[i][1] = t[i][2] = 0;
+}
+
 // All index triples of the four base lines of the current set. A later base
 // line lies higher in sin²θ, so its triple must be able to follow the earlier
 // ones (canFollow); for a selected first line above line 1 that holds only
@@ -269,14 +441,26 @@ void runBaseLineSet(Context& ctx) {
     search.baseValues[i] = ctx.pattern.sst[search.baseLines[i]];
   }
   const bool ordered = search.baseValues[1] < search.baseValues[2];
-  MonoclinicLineTable lines;
-  prepareMonoclinicLineTable(scaledTestLinesOf(ctx), lines);
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::everyLineStrictly);
   MonoclinicLimits limits{p.minCoefficient, p.monoBetaLimit, ctx.state.adaptiveLimit, &p};
-  MonoclinicSolverCache cache;
   FourthLineTriples fourth;
   if (!enumerateFourthLine(p, fourth)) {
     ctx.report.writeFree(Channel::console, " Index limits of base line four too large. ");
     endRun(RunEnded::Reason::error);
+  }
+  BaseLineSetSolver solver;
+  // Positive base values keep a zero numerator +0 in the lanes as in the scalar solver.
+  solver.inLanes = largestBaseLineIndex(p) <= FourthLineLanes::maxExactIndex &&
+                   search.baseValues[1] > 0.0f && search.baseValues[2] > 0.0f &&
+                   search.baseValues[3] > 0.0f && search.baseValues[4] > 0.0f;
+  KeptTrials record;
+  if (solver.inLanes) {
+    record.key = baseLineSetKey(ctx);
+    if (KeptTrials* kept = findKeptTrials(search.monoclinicSets, record.key)) {
+      screenKeptSet(ctx, lines, fourth, *kept, limits);
+      return;
+    }
+    if (startRecording(search.monoclinicSets, record)) solver.record = &record;
   }
   int afterSecond[FourthLineTriples::capacity + 1];  // entries of fourth that follow lines 1, 2
 
@@ -284,41 +468,33 @@ void runBaseLineSet(Context& ctx) {
   t[1][0] = t[1][1] = t[1][2] = 0;
   while (nextIndexTriple(p.MH1, p.MK1, p.ML1, p.MS1, 2, t[1][0], t[1][1], t[1][2])) {
     if (t[1][0] >= 0 && t[1][0] < t[1][2]) continue;
-    cache.firstNew = true;
+    solver.cache.firstNew = true;
     t[2][0] = t[2][1] = t[2][2] = 0;
     while (nextIndexTriple(p.MH2, p.MK2, p.ML2, p.MS2, 2, t[2][0], t[2][1], t[2][2])) {
       if (ordered && !canFollowTriple(t[1], t[2])) continue;
-      cache.secondNew = true;
+      solver.cache.secondNew = true;
       int candidates = 0;
+      clearFourthLineLanes(solver.lanes);
       for (int n = 1; n <= fourth.count; ++n) {
         if (!canFollowTriple(t[2], fourth.triple[n])) continue;
         if (ordered && !canFollowTriple(t[1], fourth.triple[n])) continue;
         afterSecond[++candidates] = n;
+        if (solver.inLanes) addFourthLineCandidate(solver.lanes, fourth.triple[n], fourth.row[n], n);
       }
+      closeFourthLineLanes(solver.lanes);
       t[3][0] = t[3][1] = t[3][2] = 0;
       while (nextIndexTriple(p.MH3, p.MK3, p.ML3, p.MS3, 2, t[3][0], t[3][1], t[3][2])) {
         checkForInterrupt(ctx);
         if (!canFollowTriple(t[2], t[3])) continue;
         if (ordered && !canFollowTriple(t[1], t[3])) continue;
-        cache.thirdNew = true;
-        refreshMonoclinicSolverCache(t, cache);
-        for (int c = 1; c <= candidates; ++c) {
-          const int n = afterSecond[c];
-          const int(&f)[3] = fourth.triple[n];
-          if (!canFollowTriple(t[3], f)) continue;
-          t[4][0] = f[0];
-          t[4][1] = f[1];
-          t[4][2] = f[2];
-          float determinant = 0.0f;
-          if (!solveMonoclinicFourthLine(fourth.row[n], search.baseValues, search.X, search.Y,
-                                         search.Z, search.U, cache, limits, determinant))
-            continue;
-          screenGeneralTrial(ctx, lines, determinant, limits);
-        }
+        solver.cache.thirdNew = true;
+        refreshMonoclinicSolverCache(t, solver.cache);
+        solveFourthLines(ctx, lines, fourth, afterSecond, candidates, solver, limits);
         t[4][0] = t[4][1] = t[4][2] = 0;
       }
     }
   }
+  finishRecording(search.monoclinicSets, solver.record, std::move(record));
 }
 
 PassOutcome runGeneralPass(Context& ctx) {

@@ -2,10 +2,15 @@
 // over a short list of base-line sets.
 #include "search/orthorhombic_stage.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "report/run_ended.h"
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
 #include "search/interrupt_check.h"
+#include "search/kept_trials.h"
 #include "search/orthorhombic_base_sets.h"
 #include "search/orthorhombic_triple_order.h"
 #include "search/stage_end.h"
@@ -41,65 +46,133 @@ void writeHeaders(Context& ctx) {
 }
 
 // Screens a solved form X, Y, Z from the determinant on and stores it when it
-// indexes enough test lines. The dominant zone part switches the density
-// window on at a higher DENS than the general test.
-void screenAndStore(Context& ctx, float X, float Y, float Z, float densityOn) {
+// indexes enough test lines; its count is kept in the trial. The dominant
+// zone part switches the density window on at a higher DENS than the general test.
+void screenAndStore(Context& ctx, const ScaledLineMatches& lines, KeptTrial& trial,
+                    float densityOn) {
   const RunParameters& params = ctx.params;
-  const float D = X * Y * Z;
+  const float D = trial.determinant;
   if (ctx.search.determinantLimit - D > 0.0f) return;
   if (params.DENS - densityOn > 0.0f && !inDensityWindow(params, D)) return;
   ++ctx.search.statistics.screened[orthorhombic];
-  const int K = countIndexedLinesOrthorhombic(scaledTestLinesOf(ctx), X, Y, Z);
+  int K = trial.indexedLines;
+  if (K < 0) {
+    K = countIndexedLinesOrthorhombic(lines, trial.X, trial.Y, trial.Z, params.IQ);
+    trial.indexedLines = static_cast<std::int8_t>(K);
+  }
   if (K < params.IQ) return;
   if (params.LIST != 0) {
-    ctx.report.write(Channel::console, R"(" Orthorhombic test.K=" I3 " XYZ=" 3F10.6)", K, X, Y,
-                     Z);
+    ctx.report.write(Channel::console, R"(" Orthorhombic test.K=" I3 " XYZ=" 3F10.6)", K, trial.X,
+                     trial.Y, trial.Z);
   }
-  ctx.search.X = X;
-  ctx.search.Y = Y;
-  ctx.search.Z = Z;
+  ctx.search.X = trial.X;
+  ctx.search.Y = trial.Y;
+  ctx.search.Z = trial.Z;
   storeTrial(ctx, K);
+}
+
+// A solved form, kept in the set being recorded (if any), then screened.
+void screenSolvedForm(Context& ctx, const ScaledLineMatches& lines, KeptTrials*& record, float X,
+                      float Y, float Z, float densityOn) {
+  KeptTrial trial{X, Y, Z, 0.0f, X * Y * Z, 0, -1};
+  KeptTrial* kept = recordTrial(ctx.search.orthorhombicSets, record, trial);
+  screenAndStore(ctx, lines, kept != nullptr ? *kept : trial, densityOn);
+}
+
+// A part of the stage run before with the same inputs: its kept trials
+// screened again in their order, with the determinant limit as it is now.
+// Returns false when there is none; otherwise `record` is where this run
+// keeps its trials (or nullptr).
+bool screenKeptPart(Context& ctx, const ScaledLineMatches& lines, KeptTrials& record,
+                    float densityOn, KeptTrials*& recording) {
+  KeptTrialSets& memory = ctx.search.orthorhombicSets;
+  if (KeptTrials* kept = findKeptTrials(memory, record.key)) {
+    for (KeptTrial* trial = keptTrialsBegin(memory, *kept); trial != keptTrialsEnd(memory, *kept);
+         ++trial) {
+      screenAndStore(ctx, lines, *trial, densityOn);
+    }
+    recording = nullptr;
+    return true;
+  }
+  recording = startRecording(memory, record) ? &record : nullptr;
+  return false;
+}
+
+// What the trials of the dominant zone part and their counts depend on.
+std::vector<std::int32_t> dominantZoneKey(const Context& ctx) {
+  const RunParameters& p = ctx.params;
+  std::vector<std::int32_t> key = {0, keyBits(p.D1), keyBits(p.D2), keyBits(p.SSQTL),
+                                   keyBits(p.minCoefficient)};
+  for (int i = 1; i <= p.USE && i <= maxObservedLines; ++i) key.push_back(keyBits(ctx.pattern.sst[i]));
+  appendCountKey(ctx, key);
+  return key;
 }
 
 // Lines 1 and 2 are taken as (hk0) reflections; the zone they fix must also
 // index lines 3 and 4, and the first line outside it gives Z.
-void runDominantZonePart(Context& ctx) {
+void runDominantZonePart(Context& ctx, const ScaledLineMatches& lines) {
   const RunParameters& params = ctx.params;
   const float* sst = ctx.pattern.sst;
   const float minimum = params.minCoefficient;
   ctx.report.write(Channel::console, R"(" Orthorhombic dominant zone test")");
-  const float q1 = sst[1];
-  const float q2 = sst[2];
-
-  int h1 = 0, k1 = 0, l1 = 0;
-  while (nextOrderedIndexTriple(3, 2, 0, 4, 0, h1, k1, l1)) {
-    int h2 = 0, k2 = 0, l2 = 0;
-    while (nextIndexTriple(4, 4, 0, 6, 1, h2, k2, l2)) {
-      float X = 0.0f, Y = 0.0f;
-      if (!solveZoneTrial(h1, k1, h2, k2, q1, q2, X, Y, minimum)) continue;
-      const int n =
-          firstLineOutsideZone(sst, X, Y, params.USE, params.D1, params.D2, params.SSQTL);
-      if (n < 5) continue;
-      int h3 = 0, k3 = 0, l3 = 0;
-      while (nextIndexTriple(4, 4, 2, 6, 1, h3, k3, l3)) {
-        if (l3 == 0) continue;
-        const float Z = (sst[n] - X * static_cast<float>(h3 * h3) -
-                         Y * static_cast<float>(k3 * k3)) /
-                        static_cast<float>(l3 * l3);
-        if (!(Z - minimum > 0.0f)) continue;
-        screenAndStore(ctx, X, Y, Z, 0.0001f);
+  KeptTrials part;
+  part.key = dominantZoneKey(ctx);
+  KeptTrials* record = nullptr;
+  if (!screenKeptPart(ctx, lines, part, 0.0001f, record)) {
+    const float q1 = sst[1];
+    const float q2 = sst[2];
+    int h1 = 0, k1 = 0, l1 = 0;
+    while (nextOrderedIndexTriple(3, 2, 0, 4, 0, h1, k1, l1)) {
+      int h2 = 0, k2 = 0, l2 = 0;
+      while (nextIndexTriple(4, 4, 0, 6, 1, h2, k2, l2)) {
+        float X = 0.0f, Y = 0.0f;
+        if (!solveZoneTrial(h1, k1, h2, k2, q1, q2, X, Y, minimum)) continue;
+        const int n =
+            firstLineOutsideZone(sst, X, Y, params.USE, params.D1, params.D2, params.SSQTL);
+        if (n < 5) continue;
+        int h3 = 0, k3 = 0, l3 = 0;
+        while (nextIndexTriple(4, 4, 2, 6, 1, h3, k3, l3)) {
+          if (l3 == 0) continue;
+          const float Z = (sst[n] - X * static_cast<float>(h3 * h3) -
+                           Y * static_cast<float>(k3 * k3)) /
+                          static_cast<float>(l3 * l3);
+          if (!(Z - minimum > 0.0f)) continue;
+          screenSolvedForm(ctx, lines, record, X, Y, Z, 0.0001f);
+        }
       }
     }
+    finishRecording(ctx.search.orthorhombicSets, record, std::move(part));
   }
   ctx.report.write(Channel::console, R"(" End of orthorhombic dominant zone test")");
 }
 
-void tryBaseSet(Context& ctx, float q1, float q2, float q3) {
+// What the trials of a base-line set and their counts depend on.
+std::vector<std::int32_t> baseSetKey(const Context& ctx, float q1, float q2, float q3) {
+  const RunParameters& p = ctx.params;
+  std::vector<std::int32_t> key = {1, keyBits(q1), keyBits(q2), keyBits(q3),
+                                   keyBits(p.minCoefficient)};
+  for (const int limit : {p.OH1, p.OK1, p.OL1, p.OS1, p.OH2, p.OK2, p.OL2, p.OS2, p.OH3, p.OK3,
+                          p.OL3, p.OS3}) {
+    key.push_back(limit);
+  }
+  appendCountKey(ctx, key);
+  return key;
+}
+
+void tryBaseSet(Context& ctx, const ScaledLineMatches& lines, float q1, float q2, float q3) {
   const RunParameters& params = ctx.params;
   SearchState& search = ctx.search;
   int(&t1)[3] = search.triples[1];
   int(&t2)[3] = search.triples[2];
   int(&t3)[3] = search.triples[3];
+  KeptTrials set;
+  set.key = baseSetKey(ctx, q1, q2, q3);
+  KeptTrials* record = nullptr;
+  if (screenKeptPart(ctx, lines, set, 0.00001f, record)) {
+    // As the enumerations leave them.
+    for (int i = 1; i <= 3; ++i) search.triples[i][0] = search.triples[i][1] = search.triples[i][2] = 0;
+    return;
+  }
   OrthorhombicSolverCache cache;
 
   t1[0] = t1[1] = t1[2] = 0;
@@ -121,18 +194,19 @@ void tryBaseSet(Context& ctx, float q1, float q2, float q3) {
                                     t3[2], q1, q2, q3, X, Y, Z, cache, params.minCoefficient)) {
           continue;
         }
-        screenAndStore(ctx, X, Y, Z, 0.00001f);
+        screenSolvedForm(ctx, lines, record, X, Y, Z, 0.00001f);
       }
     }
   }
+  finishRecording(search.orthorhombicSets, record, std::move(set));
 }
 
-void runGeneralPart(Context& ctx) {
+void runGeneralPart(Context& ctx, const ScaledLineMatches& lines) {
   SearchState& search = ctx.search;
   search.baseSetPosition = 1;
   while (nextOrthorhombicBaseSet(search.baseLines, search.baseSetPosition, ctx.params.SELECT)) {
     for (int i = 1; i <= 3; ++i) search.baseValues[i] = ctx.pattern.sst[search.baseLines[i]];
-    tryBaseSet(ctx, search.baseValues[1], search.baseValues[2], search.baseValues[3]);
+    tryBaseSet(ctx, lines, search.baseValues[1], search.baseValues[2], search.baseValues[3]);
   }
 }
 
@@ -156,8 +230,9 @@ void runOrthorhombicStage(Context& ctx) {
     endStage(ctx);
     return;
   }
-  runDominantZonePart(ctx);
-  runGeneralPart(ctx);
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::everyLine);
+  runDominantZonePart(ctx, lines);
+  runGeneralPart(ctx, lines);
   endStage(ctx);
 }
 

@@ -2,9 +2,14 @@
 // fix the h-k coefficient X and the l² coefficient Y.
 #include "search/tetragonal_hexagonal_stage.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
 #include "search/interrupt_check.h"
+#include "search/kept_trials.h"
 #include "search/stage_end.h"
 #include "search/tetragonal_hexagonal_pair_filter.h"
 #include "search/trial_arithmetic.h"
@@ -45,10 +50,60 @@ float startStage(Context& ctx, int system) {
   return threshold;
 }
 
-// Tries every pair of index triples on the base values q1, q2.
-void tryBasePair(Context& ctx, int system, float q1, float q2, float threshold) {
+// A solved form X, Y against the determinant threshold, counted (once: the
+// count is kept in the trial), listed and stored.
+void screenAndStore(Context& ctx, const ScaledLineMatches& lines, int system, KeptTrial& trial,
+                    float threshold) {
   const RunParameters& params = ctx.params;
-  const ScaledTestLines lines = scaledTestLinesOf(ctx);
+  const float X = trial.X, Y = trial.Y;
+  if (!(X * X * Y - threshold > 0.0f)) return;
+  ++ctx.search.statistics.screened[system];
+  int K = trial.indexedLines;
+  if (K < 0) {
+    K = countIndexedLinesCubicToHexagonal(lines, X, Y, system, params.IQ);
+    trial.indexedLines = static_cast<std::int8_t>(K);
+  }
+  if (K < params.IQ) return;
+  if (params.LIST != 0) {
+    if (system == hexagonal) {
+      ctx.report.write(Channel::console, R"(" Hexagonal test.K=" I3 " XY=" 2F10.6)", K, X, Y);
+    } else {
+      ctx.report.write(Channel::console, R"(" Tetragonal test.K=" I3 " XY=" 2F10.6)", K, X, Y);
+    }
+  }
+  ctx.search.X = X;
+  ctx.search.Y = Y;
+  storeTrial(ctx, K);
+}
+
+// What the trials of a pair of base lines and their counts depend on.
+std::vector<std::int32_t> basePairKey(const Context& ctx, int system, float q1, float q2) {
+  const RunParameters& p = ctx.params;
+  std::vector<std::int32_t> key = {system,      keyBits(q1),  keyBits(q2),
+                                   keyBits(p.minCoefficient), keyBits(p.minCoefficientHex),
+                                   p.THH,       p.THK,        p.THL,
+                                   p.THS};
+  appendCountKey(ctx, key);
+  return key;
+}
+
+// Tries every pair of index triples on the base values q1, q2; the pair of
+// base lines comes back at the next volume level and reading, and its kept
+// trials are screened then.
+void tryBasePair(Context& ctx, const ScaledLineMatches& lines, int system, float q1, float q2,
+                 float threshold) {
+  const RunParameters& params = ctx.params;
+  KeptTrialSets& memory = ctx.search.uniaxialSets;
+  KeptTrials set;
+  set.key = basePairKey(ctx, system, q1, q2);
+  if (KeptTrials* kept = findKeptTrials(memory, set.key)) {
+    for (KeptTrial* trial = keptTrialsBegin(memory, *kept); trial != keptTrialsEnd(memory, *kept);
+         ++trial) {
+      screenAndStore(ctx, lines, system, *trial, threshold);
+    }
+    return;
+  }
+  KeptTrials* record = startRecording(memory, set) ? &set : nullptr;
   int h1 = 0, k1 = 0, l1 = 0;
   while (nextOrderedIndexTriple(params.THH, params.THK, params.THL, params.THS, 1, h1, k1, l1)) {
     checkForInterrupt(ctx);
@@ -60,22 +115,12 @@ void tryBasePair(Context& ctx, int system, float q1, float q2, float threshold) 
                                   params.minCoefficient, params.minCoefficientHex)) {
         continue;
       }
-      if (!(X * X * Y - threshold > 0.0f)) continue;
-      ++ctx.search.statistics.screened[system];
-      const int K = countIndexedLinesCubicToHexagonal(lines, X, Y, system);
-      if (K < params.IQ) continue;
-      if (params.LIST != 0) {
-        if (system == hexagonal) {
-          ctx.report.write(Channel::console, R"(" Hexagonal test.K=" I3 " XY=" 2F10.6)", K, X, Y);
-        } else {
-          ctx.report.write(Channel::console, R"(" Tetragonal test.K=" I3 " XY=" 2F10.6)", K, X, Y);
-        }
-      }
-      ctx.search.X = X;
-      ctx.search.Y = Y;
-      storeTrial(ctx, K);
+      KeptTrial trial{X, Y, 0.0f, 0.0f, 0.0f, 0, -1};
+      KeptTrial* kept = recordTrial(memory, record, trial);
+      screenAndStore(ctx, lines, system, kept != nullptr ? *kept : trial, threshold);
     }
   }
+  finishRecording(memory, record, std::move(set));
 }
 
 }  // namespace
@@ -85,13 +130,14 @@ void runTetragonalHexagonalStage(Context& ctx) {
   const float threshold = startStage(ctx, system);
   ctx.search.trials.trialCount = 0;
 
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::ascendingScan);
   constexpr int basePairs[3][2] = {{1, 2}, {1, 3}, {2, 3}};
   for (const auto& pair : basePairs) {
     ctx.search.baseLines[1] = pair[0];
     ctx.search.baseLines[2] = pair[1];
     ctx.search.baseValues[1] = ctx.pattern.sst[pair[0]];
     ctx.search.baseValues[2] = ctx.pattern.sst[pair[1]];
-    tryBasePair(ctx, system, ctx.search.baseValues[1], ctx.search.baseValues[2], threshold);
+    tryBasePair(ctx, lines, system, ctx.search.baseValues[1], ctx.search.baseValues[2], threshold);
   }
   endStage(ctx);
 }

@@ -1,166 +1,185 @@
 // The triclinic screening count, in reals and in two stages. Hot path: runs
 // for every general trial form that passes the cell check.
-#include "core/observed_pattern.h"
+#include <limits>
+
 #include "search/indexed_line_count.h"
+#include "search/triclinic_line_count_by_scan.h"
+#include "search/triclinic_line_table.h"
 #include "search/triclinic_reflections.h"
 
 namespace kavri {
 
 namespace {
 
-struct TriclinicCoefficients {
-  float A11, A22, A33, A12, A13, A23;
-};
+// Four lanes, for the compiler's vector instructions on every target.
+typedef float FloatLanes __attribute__((vector_size(16)));
+typedef int IntLanes __attribute__((vector_size(16)));
+constexpr int laneCount = 4;
 
-// The calculated lines of a stage lie in [0, bound]; that range is cut into
-// this many slices, each with the first test line a value in it can reach.
-constexpr int sliceCount = 16;
+FloatLanes loadLanes(const float* p) {
+  FloatLanes v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
 
-// The flags of one stage. A calculated line flags the test lines within its
-// tolerance; the stage stops early once `enough` lines are flagged, because
-// from there on its count no longer changes what the caller does.
-struct StageFlags {
-  const float* sst;
-  int lineCount;
+// Bit j set for lane j of the mask.
+unsigned laneBits(IntLanes mask) {
+#if defined(__SSE__)
+  return static_cast<unsigned>(__builtin_ia32_movmskps(__builtin_bit_cast(FloatLanes, mask)));
+#else
+  return (mask[0] & 1u) | (mask[1] & 2u) | (mask[2] & 4u) | (mask[3] & 8u);
+#endif
+}
+
+int flaggedLines(unsigned flags) {
+  flags = flags - ((flags >> 1) & 0x55555555u);
+  flags = (flags & 0x33333333u) + ((flags >> 2) & 0x33333333u);
+  return static_cast<int>((((flags + (flags >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
+// Up to this index the product of two indices is exact in floats.
+constexpr int maxLaneIndex = 2048;
+
+// The flags of one stage, from the table: the values at most `bound` flag
+// the lines of `stageLines` they reach.
+struct TableStage {
+  const TriclinicLineTable& table;
   float bound;
-  float D1, D2, SSQTL;
+  unsigned stageLines;
   int enough;
-  int count;
-  bool flagged[maxObservedLines + 1];
-  bool sliced = false;    // false: every scan starts at line 1
-  float slicesPerUnit = 0.0f;  // sliceCount / bound
-  float sliceStart[sliceCount];  // lower edge of each slice
-  int firstLine[sliceCount];     // no line before it is within reach of the slice
+  unsigned flags = 0;
+  unsigned countedFlags = 0;
 
-  // True once enough lines are flagged: the walk can stop.
-  bool visit(float Qc) {
-    if (Qc > bound) return false;
-    const float tolerance = Qc < SSQTL ? D1 : D2;
-    for (int i = firstLineFor(Qc); i <= lineCount; ++i) {
-      const float difference = sst[i] - Qc;
-      if (difference > tolerance) break;
-      if (difference >= -tolerance && !flagged[i]) {
-        flagged[i] = true;
-        if (++count >= enough) return true;
-      }
-    }
-    return false;
-  }
-
-  // On ascending lines sst(i) − x never falls with i, and never rises with x.
-  // So a line more than the larger tolerance below a slice's lower edge is
-  // below every value in the slice by more than either tolerance: the scan
-  // from line 1 would pass over it without flagging it (with a negative
-  // tolerance nothing is ever flagged), and the scan may begin after it.
-  void prepareSlices(bool ascending) {
-    const float widest = D1 > D2 ? D1 : D2;
-    sliced = ascending && bound > 1.0e-30f && bound <= 1.0e30f;
-    if (!sliced) return;
-    slicesPerUnit = static_cast<float>(sliceCount) / bound;
-    const float width = bound / static_cast<float>(sliceCount);
-    int i = 1;
-    for (int s = 0; s < sliceCount; ++s) {
-      sliceStart[s] = static_cast<float>(s) * width;
-      while (i <= lineCount && sst[i] - sliceStart[s] < -widest) ++i;
-      firstLine[s] = i;
+  void visit(float Qc) {
+    if (Qc >= table.lowest && Qc <= bound) {
+      flags |= triclinicLinesOf(table, Qc, triclinicBucket(table, Qc)) & stageLines;
     }
   }
 
-  int firstLineFor(float Qc) const {
-    if (!sliced || !(Qc >= 0.0f)) return 1;
-    int s = static_cast<int>(Qc * slicesPerUnit);  // Qc <= bound: at most sliceCount
-    if (s >= sliceCount) s = sliceCount - 1;
-    while (s > 0 && sliceStart[s] > Qc) --s;  // the slice must start at or below Qc
-    return firstLine[s];
+  // Most values of a row lie above the bound: only the lanes within are looked up.
+  void visitLanes(FloatLanes Qc) {
+    unsigned lanes = laneBits((Qc >= table.lowest) & (Qc <= bound));
+    if (lanes == 0) return;
+    const IntLanes bucket =
+        __builtin_convertvector((Qc - table.lowest) * table.bucketsPerUnit, IntLanes);
+    for (; lanes != 0; lanes &= lanes - 1) {
+      const int j = __builtin_ctz(lanes);
+      const int b = bucket[j] < TriclinicLineTable::bucketCount - 1
+                        ? bucket[j]
+                        : TriclinicLineTable::bucketCount - 1;
+      flags |= triclinicLinesOf(table, Qc[j], b) & stageLines;
+    }
+  }
+
+  // Checked after every row; the count changes only with the flags.
+  bool done() {
+    if (flags == countedFlags) return false;
+    countedFlags = flags;
+    return flaggedLines(flags) >= enough;
   }
 };
 
 // Every reflection of the box, one of each Friedel pair, as the reflection
 // walk meets them: row k = l = 0 with h = 1..hMax, then the rows (k, l) with
 // h = 0, 1, −1, .. hMax, −hMax. Each term is the same product the walk forms
-// and the sum is taken in the walk's order. For −h the two terms in h are the
-// exact negatives of those for h (the float product is odd in each factor).
-// Returns the number of lines flagged.
-int walkBox(StageFlags& stage, const TriclinicCoefficients& f, int hMax, int kMax, int lMax) {
+// and the sum is taken in the walk's order; along h four at a time, where
+// h·k and h·l are exact in floats, so that A12·(h·k) is the walk's product,
+// and for −h the two terms in h are the exact negatives of those for h.
+// Returns the number of lines flagged, or `enough` once that many are.
+int countStageInTable(const TriclinicLineTable& table, const TriclinicCoefficients& f,
+                      int lineCount, float bound, int enough) {
+  TableStage stage{table, bound, ((1u << lineCount) - 1u) << 1,
+                   enough < lineCount ? enough : lineCount};
+  if (stage.enough <= 0) return 0;
+  const int hMax = triclinicIndexBound(bound / f.A11);
+  const int kMax = triclinicIndexBound(bound / f.A22);
+  const int lMax = triclinicIndexBound(bound / f.A33);
+  // h = 1 .. hMax, then whole lanes of +∞, above every bound.
+  constexpr int maxH = maxLaneIndex + laneCount;
+  alignas(16) float hValue[maxH];
+  alignas(16) float hTerm[maxH];
+  for (int h = 1; h <= hMax + laneCount; ++h) {
+    hValue[h - 1] = h <= hMax ? static_cast<float>(h) : 0.0f;
+    hTerm[h - 1] = h <= hMax ? f.A11 * static_cast<float>(h * h)
+                             : std::numeric_limits<float>::infinity();
+  }
   for (int h = 1; h <= hMax; ++h) {
-    const float termH = f.A11 * static_cast<float>(h * h);
     const float termHK = f.A12 * static_cast<float>(h * 0);
     const float termHL = f.A13 * static_cast<float>(h * 0);
-    const float Qc = termH + 0.0f + 0.0f + termHK + termHL + 0.0f;
-    if (stage.visit(Qc)) return stage.count;
+    stage.visit(hTerm[h - 1] + 0.0f + 0.0f + termHK + termHL + 0.0f);
   }
+  if (stage.done()) return stage.enough;
   const float termH0 = f.A11 * static_cast<float>(0);
   const float termHK0 = f.A12 * static_cast<float>(0);
   const float termHL0 = f.A13 * static_cast<float>(0);
   for (int l = 0; l <= lMax; ++l) {
     const float termL = f.A33 * static_cast<float>(l * l);
-    for (int kStep = l == 0 ? 1 : 0; kStep <= (l == 0 ? kMax : 2 * kMax); ++kStep) {
-      // l = 0: k = 1, 2, .. kMax; l > 0: k = 0, 1, −1, .. kMax, −kMax.
-      const int k = l == 0 ? kStep : (kStep % 2 == 1 ? (kStep + 1) / 2 : -(kStep / 2));
+    const float lFloat = static_cast<float>(l);
+    auto row = [&](int k) {
       const float termK = f.A22 * static_cast<float>(k * k);
       const float termKL = f.A23 * static_cast<float>(k * l);
-      if (stage.visit(termH0 + termK + termL + termHK0 + termHL0 + termKL)) return stage.count;
-      for (int h = 1; h <= hMax; ++h) {
-        const float termH = f.A11 * static_cast<float>(h * h);
-        const float termHK = f.A12 * static_cast<float>(h * k);
-        const float termHL = f.A13 * static_cast<float>(h * l);
-        const float diagonal = termH + termK + termL;
-        if (stage.visit(diagonal + termHK + termHL + termKL)) return stage.count;
-        if (stage.visit(diagonal + -termHK + -termHL + termKL)) return stage.count;
+      stage.visit(termH0 + termK + termL + termHK0 + termHL0 + termKL);
+      const float kFloat = static_cast<float>(k);
+      for (int h = 1; h <= hMax; h += laneCount) {
+        const FloatLanes hs = loadLanes(hValue + h - 1);
+        const FloatLanes termHK = f.A12 * (hs * kFloat);
+        const FloatLanes termHL = f.A13 * (hs * lFloat);
+        const FloatLanes diagonal = loadLanes(hTerm + h - 1) + termK + termL;
+        stage.visitLanes(diagonal + termHK + termHL + termKL);
+        stage.visitLanes(diagonal + -termHK + -termHL + termKL);
       }
+      return stage.done();
+    };
+    // l = 0: k = 1, 2, .. kMax; l > 0: k = 0, 1, −1, .. kMax, −kMax.
+    if (l > 0 && row(0)) return stage.enough;
+    for (int k = 1; k <= kMax; ++k) {
+      if (row(k)) return stage.enough;
+      if (l > 0 && row(-k)) return stage.enough;
     }
   }
-  return stage.count;
-}
-
-// Flags every line 1..lineCount that a reflection with sin²θ <= bound accounts
-// for and returns how many are flagged, or any number from `enough` on.
-int countStage(const float* sst, int lineCount, bool ascending, float bound,
-               const TriclinicCoefficients& f, float D1, float D2, float SSQTL, int enough) {
-  StageFlags stage;
-  stage.sst = sst;
-  stage.lineCount = lineCount;
-  stage.bound = bound;
-  stage.D1 = D1;
-  stage.D2 = D2;
-  stage.SSQTL = SSQTL;
-  stage.enough = enough < lineCount ? enough : lineCount;
-  stage.count = 0;
-  if (stage.enough <= 0) return 0;
-  for (int i = 1; i <= lineCount; ++i) stage.flagged[i] = false;
-  stage.prepareSlices(ascending);
-  return walkBox(stage, f, triclinicIndexBound(bound / f.A11), triclinicIndexBound(bound / f.A22),
-                 triclinicIndexBound(bound / f.A33));
-}
-
-bool linesAscend(const float* sst, int N) {
-  for (int i = 2; i <= N; ++i) {
-    if (!(sst[i] >= sst[i - 1])) return false;
-  }
-  return true;
+  return flaggedLines(stage.flags);
 }
 
 }  // namespace
 
-int countIndexedLinesTriclinic(const float* sst, float A11, float A22, float A33, float A12,
-                               float A13, float A23, float countBound, float D1, float D2,
-                               float SSQTL, int N, int IQ) {
-  if (N < 1) return 0;
-  if (N > maxObservedLines) N = maxObservedLines;
+int countIndexedLinesTriclinic(const TriclinicLineTable& table, float A11, float A22, float A33,
+                               float A12, float A13, float A23, int IQ) {
   const TriclinicCoefficients f{A11, A22, A33, A12, A13, A23};
-  const bool ascending = linesAscend(sst, N);
+  const int N = table.lineCount;
+  if (N < 1) return 0;
+  const bool inLanes = triclinicIndexBound(table.countBound / A11) <= maxLaneIndex &&
+                       triclinicIndexBound(table.countBound / A22) <= maxLaneIndex &&
+                       triclinicIndexBound(table.countBound / A33) <= maxLaneIndex;
+  if (!table.usable || !inLanes) {
+    return countIndexedLinesTriclinicByScan(table.sst, f, table.countBound, table.D1, table.D2,
+                                            table.SSQTL, N, IQ);
+  }
   // The first stage looks at about two thirds of the lines only, so that most
   // trials are rejected before the longer walk up to the last test line.
   const int firstStageLines = 2 * N / 3 + 3;
-  if (firstStageLines <= 10) {
-    return countStage(sst, N, ascending, countBound, f, D1, D2, SSQTL, N);
-  }
+  if (firstStageLines <= 10) return countStageInTable(table, f, N, table.countBound, N);
   // The first count matters only while it shows too many misses.
   const int firstStagePass = firstStageLines - N + IQ;
-  const int firstCount = countStage(sst, firstStageLines, ascending, sst[firstStageLines], f, D1,
-                                    D2, SSQTL, firstStagePass);
+  const int firstCount = countStageInTable(table, f, firstStageLines,
+                                           table.value[firstStageLines], firstStagePass);
   if (firstStageLines - firstCount > N - IQ) return firstCount;
-  return countStage(sst, N, ascending, countBound, f, D1, D2, SSQTL, N);
+  return countStageInTable(table, f, N, table.countBound, N);
+}
+
+int countIndexedLinesTriclinic(const float* sst, float A11, float A22, float A33, float A12,
+                               float A13, float A23, float countBound, float D1, float D2,
+                               float SSQTL, int N, int IQ) {
+  const TriclinicCoefficients f{A11, A22, A33, A12, A13, A23};
+  if (N < 1) return 0;
+  if (N > TriclinicLineTable::maxLines) {
+    return countIndexedLinesTriclinicByScan(sst, f, countBound, D1, D2, SSQTL, N, IQ);
+  }
+  TriclinicLineTable table;
+  prepareTriclinicLineTable(sst, N, D1, D2, SSQTL, countBound, table);
+  if (!table.usable) {
+    return countIndexedLinesTriclinicByScan(sst, f, countBound, D1, D2, SSQTL, N, IQ);
+  }
+  return countIndexedLinesTriclinic(table, A11, A22, A33, A12, A13, A23, IQ);
 }
 
 }  // namespace kavri

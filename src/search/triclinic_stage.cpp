@@ -4,13 +4,13 @@
 #include "search/triclinic_stage.h"
 
 #include "evaluate/linear_solver.h"
-#include "evaluate/quadratic_form_cell.h"
 #include "search/indexed_line_count.h"
 #include "search/interrupt_check.h"
 #include "search/stage_end.h"
 #include "search/trial_search.h"
 #include "search/trial_store.h"
 #include "search/triclinic_base_sets.h"
+#include "search/triclinic_general_screens.h"
 #include "search/triclinic_trial_screen.h"
 #include "zone/triclinic_dominant_zone.h"
 
@@ -50,6 +50,7 @@ void setUpGeneralTest(Context& ctx) {
     t.rightSide[i] = 0.0f;
     t.savedRightSide[i] = 0.0f;
   }
+  t.step = 0;
 }
 
 // Writes the progress lines of one general trial cell.
@@ -62,10 +63,11 @@ void listGeneralTrial(Context& ctx, int K, const QuadraticForm& form, const Cell
                    printedAngle(cell.gamma));
 }
 
-// Screens the current solution of the current line set; true when the trial
-// indexes every test line, which ends the stage.
-bool screenGeneralTrial(Context& ctx) {
-  const TriclinicSearchState& t = ctx.search.triclinic;
+// Screens the current solution of the current line set, the walk's next
+// trial; true when the trial indexes every test line, which ends the stage.
+bool screenGeneralTrial(Context& ctx, const TriclinicLineTable& lines,
+                        GeneralTestScreening& screening) {
+  TriclinicSearchState& t = ctx.search.triclinic;
   const RunParameters& params = ctx.params;
   QuadraticForm form;
   form.A11 = t.A11;
@@ -74,21 +76,26 @@ bool screenGeneralTrial(Context& ctx) {
   form.A12 = t.solution[2];
   form.A13 = t.solution[3];
   form.A23 = t.solution[4];
-  CellParameters cell;
-  if (cellFromQuadraticForm(form, params.WAVE, ctx.state.crystalSystem, params.CEM,
-                            ctx.state.adaptiveLimit, cell) == 0) {
-    return false;
-  }
+  ++t.step;
+  const StepCell cell = cellOfStep(ctx, screening, t.step, form);
+  if (!cell.passes) return false;
   if (!passesTriclinicDensity(params, ctx.state.detScale, cell.volume)) return false;
   ++ctx.search.statistics.screened[triclinic];
-  const int K = countIndexedLinesTriclinic(ctx.pattern.sst, form.A11, form.A22, form.A33,
-                                           form.A12, form.A13, form.A23,
-                                           ctx.search.triclinicCountBound, params.D1, params.D2,
-                                           params.SSQTL, params.USE, params.IQ);
+  int K = cell.indexedLines != nullptr ? *cell.indexedLines : -1;
+  if (K < 0) {
+    K = countIndexedLinesTriclinic(lines, form.A11, form.A22, form.A33, form.A12, form.A13,
+                                   form.A23, params.IQ);
+    if (cell.indexedLines != nullptr) *cell.indexedLines = static_cast<std::int8_t>(K);
+  }
   if (K < params.IQ) return false;
   ctx.state.solutionsTriclinic = ctx.state.solutionsTriclinic + 1;
   if (adaptTriclinicVolumeLimit(ctx, cell.volume)) pollForInterrupt(ctx);
-  if (params.LIST != 0) listGeneralTrial(ctx, K, form, cell);
+  if (params.LIST != 0) {
+    // The checks need no angles; the listing does.
+    CellParameters listed;
+    passesFixedCellChecks(ctx, form, true, listed);
+    listGeneralTrial(ctx, K, form, listed);
+  }
   storeTriclinicTrial(ctx, cell.volume, form.A11, form.A22, form.A33, form.A12, form.A13,
                       form.A23, K);
   return K >= params.USE;
@@ -124,6 +131,8 @@ bool startNextAssignment(Context& ctx) {
 // With resume set it goes on at the line set after the one that ended the last call.
 void runGeneralTest(Context& ctx, bool resume) {
   TriclinicSearchState& t = ctx.search.triclinic;
+  const TriclinicLineTable& lines = triclinicLineTableOf(ctx);
+  GeneralTestScreening screening = startGeneralTestScreening(ctx);
   bool nextLineSet = resume;
   for (;;) {
     checkForInterrupt(ctx);
@@ -140,7 +149,7 @@ void runGeneralTest(Context& ctx, bool resume) {
       endStage(ctx);
       return;
     }
-    if (screenGeneralTrial(ctx)) {
+    if (screenGeneralTrial(ctx, lines, screening)) {
       ctx.search.tricComplete = 1;
       endStage(ctx);
       return;

@@ -8,7 +8,6 @@
 #include "search/index_enumerators.h"
 #include "search/indexed_line_count.h"
 #include "search/interrupt_check.h"
-#include "search/monoclinic_line_table.h"
 #include "search/trial_arithmetic.h"
 #include "search/trial_store.h"
 #include "zone/monoclinic_zone_candidates.h"
@@ -90,7 +89,7 @@ void findZones(const Context& ctx, ZoneCandidateTable& table) {
 // Phase 2: the third axis
 
 // Counts, reports and stores a completed cell X·h² + Y·k² + Z·l² + U·h·l.
-void completeTrial(Context& ctx, const MonoclinicLineTable& lines, float X, float Y, float Z,
+void completeTrial(Context& ctx, const ScaledLineMatches& lines, float X, float Y, float Z,
                    float U) {
   const RunParameters& params = ctx.params;
   SearchState& search = ctx.search;
@@ -99,7 +98,7 @@ void completeTrial(Context& ctx, const MonoclinicLineTable& lines, float X, floa
   search.Z = Z;
   search.U = U;
   ++search.statistics.screened[monoclinic];
-  const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U);
+  const int K = countIndexedLinesMonoclinic(lines, X, Y, Z, U, params.IQ);
   if (K < params.IQ) return;
   ++ctx.state.solutionsZone;
   if (params.LIST != 0) {
@@ -111,7 +110,7 @@ void completeTrial(Context& ctx, const MonoclinicLineTable& lines, float X, floa
 
 // An oblique zone is taken as h0l (X, Z, U); the one line outside it as
 // (h 1 l) gives the k² coefficient, which must not be below X.
-void obliqueTreatment(Context& ctx, const MonoclinicLineTable& lines, const ZoneCandidate& zone,
+void obliqueTreatment(Context& ctx, const ScaledLineMatches& lines, const ZoneCandidate& zone,
                       int e1) {
   const float Qe = ctx.pattern.sst[e1];
   const float X = zone.major, Z = zone.minor, U = zone.cross;
@@ -131,7 +130,7 @@ struct LinePairs {
 
 // The zone as hk0 (A, B); two lines outside it as (ha ka 1) and (hb kb 1)
 // give C and D.
-void rectangularAsHk0(Context& ctx, const MonoclinicLineTable& lines, const ZoneCandidate& zone,
+void rectangularAsHk0(Context& ctx, const ScaledLineMatches& lines, const ZoneCandidate& zone,
                       const LinePairs& pairs) {
   const float* Q = ctx.pattern.sst;
   const float A = zone.major, B = zone.minor;
@@ -158,7 +157,7 @@ void rectangularAsHk0(Context& ctx, const MonoclinicLineTable& lines, const Zone
 
 // The zone as 0kl (B, C); two lines outside it as (ha ka la) and (hb kb lb)
 // give A and D.
-void rectangularAs0kl(Context& ctx, const MonoclinicLineTable& lines, const ZoneCandidate& zone,
+void rectangularAs0kl(Context& ctx, const ScaledLineMatches& lines, const ZoneCandidate& zone,
                       const LinePairs& pairs) {
   const float* Q = ctx.pattern.sst;
   const float B = zone.major, C = zone.minor;
@@ -190,7 +189,7 @@ void reportNoIndex(Context& ctx) {
 }
 
 // Finds the first lines from 7 on outside the zone and completes the cell.
-void completeZone(Context& ctx, const MonoclinicLineTable& lines, const ZoneCandidate& zone) {
+void completeZone(Context& ctx, const ScaledLineMatches& lines, const ZoneCandidate& zone) {
   const RunParameters& params = ctx.params;
   auto outside = [&](int from) {
     return nextLineOutsideZone(ctx.pattern.sst, zone.major, zone.minor, zone.cross, from,
@@ -233,8 +232,7 @@ void monoclinicDominantZoneTest(Context& ctx) {
   findZones(ctx, table);
   // The test lines and tolerances stay fixed through the test: one table
   // serves the count of every completed cell.
-  MonoclinicLineTable lines;
-  prepareMonoclinicLineTable(scaledTestLinesOf(ctx), lines);
+  const ScaledLineMatches& lines = scaledLineMatchesOf(ctx, LineMatchRule::everyLineStrictly);
   for (int i = 1; i <= table.count; ++i) {
     checkForInterrupt(ctx);
     completeZone(ctx, lines, table.rows[i]);

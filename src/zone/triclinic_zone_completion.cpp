@@ -1,12 +1,9 @@
 // Phase 2 of the triclinic dominant zone test: a zone completed to triclinic
 // cells from the lines outside it.
-#include "evaluate/quadratic_form_cell.h"
-#include "search/indexed_line_count.h"
 #include "search/trial_arithmetic.h"
-#include "search/trial_store.h"
-#include "search/triclinic_trial_screen.h"
 #include "zone/triclinic_zone_enumerators.h"
 #include "zone/triclinic_zone_phases.h"
+#include "zone/triclinic_zone_steps.h"
 #include "zone/zone_arithmetic.h"
 
 namespace kavri {
@@ -18,48 +15,17 @@ namespace {
 constexpr int a13Open = 1;  // all three triples with h = 0
 constexpr int a23Open = 2;  // all three triples with k = 0
 
-// The plausibility checks, the count and the storing of one complete form.
-void acceptTrial(Context& ctx, const QuadraticForm& form) {
-  const RunParameters& params = ctx.params;
-  RunState& state = ctx.state;
-  CellParameters cell;
-  if (cellFromQuadraticForm(form, params.WAVE, state.crystalSystem, params.CEM,
-                            state.adaptiveLimit, cell) == 0) {
-    return;
-  }
-  if (!passesTriclinicDensity(params, state.detScale, cell.volume)) return;
-  ++ctx.search.statistics.screened[triclinic];
-  const int K = countIndexedLinesTriclinic(ctx.pattern.sst, form.A11, form.A22, form.A33,
-                                           form.A12, form.A13, form.A23,
-                                           ctx.search.triclinicCountBound, params.D1, params.D2,
-                                           params.SSQTL, params.USE, params.IQ);
-  if (K < params.IQ) return;
-  adaptTriclinicVolumeLimit(ctx, cell.volume);
-  state.solutionsTriclinic = state.solutionsTriclinic + 1;
-  if (params.LIST != 0) {
-    ctx.report.write(Channel::console,
-                     R"(" K=" I2 " A,B,C=" 3F6.2 " AL,BE,GA=" 3F8.2 " VOL=" F7.1 " A**3")", K,
-                     cell.a, cell.b, cell.c, printedAngle(cell.alpha), printedAngle(cell.beta),
-                     printedAngle(cell.gamma), cell.volume);
-  }
-  storeTriclinicTrial(ctx, cell.volume, form.A11, form.A22, form.A33, form.A12, form.A13,
-                      form.A23, K);
-}
-
-void reportIndexReturnedAsZero(Context& ctx) {
-  ctx.report.writeFree(Channel::console, " INDEX RETURNED AS ZERO");
-}
-
 // The mixed coefficient left open, from the first line from e3 on that the
 // partial form cannot index, tried with every small triple that involves it.
 // False when no such line exists: the zone is abandoned.
-bool completeFromFourthLine(Context& ctx, QuadraticForm& form, int e3, int mode) {
+bool completeFromFourthLine(Context& ctx, TriclinicZoneScreening& screening, QuadraticForm& form,
+                            int e3, int mode) {
   const RunParameters& params = ctx.params;
   const float* Q = ctx.pattern.sst;
   const int e4 =
       nextLineOutsidePartialForm(Q, form, e3, params.USE, mode, params.D1, params.D2, params.SSQTL);
   if (e4 == 0) {
-    reportIndexReturnedAsZero(ctx);
+    reportIndexReturnedAsZero(ctx, screening);
     return false;
   }
   BoundedTripleWalk d(3, 3, 1, 1, 9);
@@ -77,7 +43,7 @@ bool completeFromFourthLine(Context& ctx, QuadraticForm& form, int e3, int mode)
       form.A23 = (Q[e4] - (known + form.A13 * static_cast<float>(h * l))) /
                  static_cast<float>(k * l);
     }
-    acceptTrial(ctx, form);
+    screenZoneTrial(ctx, screening, form);
   }
   return true;
 }
@@ -118,7 +84,8 @@ int indexDeterminant(int ha, int ka, int hb, int kb, int hc, int kc) {
 
 }  // namespace
 
-void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, QuadraticForm& form) {
+void completeTriclinicZone(Context& ctx, TriclinicZoneScreening& screening,
+                           const TriclinicZoneCandidate& zone, QuadraticForm& form) {
   const RunParameters& params = ctx.params;
   const float* Q = ctx.pattern.sst;
   auto outside = [&](int from) {
@@ -129,7 +96,7 @@ void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, Qua
   const int e2 = e1 == 0 ? 0 : outside(e1 + 1);
   const int e3 = e2 == 0 ? 0 : outside(e2 + 1);
   if (e3 == 0) {
-    reportIndexReturnedAsZero(ctx);
+    reportIndexReturnedAsZero(ctx, screening);
     return;
   }
   form.A11 = zone.major;
@@ -158,7 +125,7 @@ void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, Qua
                      static_cast<float>(dk);
           form.A23 = (Rb - Ra) / static_cast<float>(dk);
           form.A13 = 0.0f;
-          if (!completeFromFourthLine(ctx, form, e3, a13Open)) return;
+          if (!completeFromFourthLine(ctx, screening, form, e3, a13Open)) return;
         } else if (ak == 0 && bk == 0 && ck == 0) {
           const int dh = bh - ah;
           if (dh <= 0) continue;
@@ -166,7 +133,7 @@ void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, Qua
                      static_cast<float>(dh);
           form.A13 = (Rb - Ra) / static_cast<float>(dh);
           form.A23 = 0.0f;
-          if (!completeFromFourthLine(ctx, form, e3, a23Open)) return;
+          if (!completeFromFourthLine(ctx, screening, form, e3, a23Open)) return;
         } else {
           // Every extra line has l = 1: Rj = A33 + A13·hj + A23·kj.
           const int indexDet = indexDeterminant(ah, ak, bh, bk, ch, ck);
@@ -180,7 +147,7 @@ void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, Qua
           form.A33 = A33;
           form.A13 = determinant3(1.0f, Ra, ka, 1.0f, Rb, kb, 1.0f, Rc, kc) / det;
           form.A23 = determinant3(1.0f, ha, Ra, 1.0f, hb, Rb, 1.0f, hc, Rc) / det;
-          acceptTrial(ctx, form);
+          screenZoneTrial(ctx, screening, form);
         }
       }
     }

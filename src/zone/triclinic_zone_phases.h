@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/context.h"
+#include "zone/triclinic_zone_steps.h"
 #include "zone/triclinic_zone_table.h"
 
 namespace kavri {
@@ -14,7 +15,9 @@ void collectTriclinicZones(const Context& ctx, TriclinicZoneTable& table);
 // the first three lines from line 4 on outside it are taken as (h k 1) and
 // give A33, A13 and A23 (or, when their triples leave one mixed term open,
 // a fourth line gives it); every admissible form that indexes IQ test lines
-// is counted and stored. form holds the trial form and keeps its last values.
-void completeTriclinicZone(Context& ctx, const TriclinicZoneCandidate& zone, QuadraticForm& form);
+// is counted and stored (screenZoneTrial). form holds the trial form and
+// keeps its last values.
+void completeTriclinicZone(Context& ctx, TriclinicZoneScreening& screening,
+                           const TriclinicZoneCandidate& zone, QuadraticForm& form);
 
 }  // namespace kavri

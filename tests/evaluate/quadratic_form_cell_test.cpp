@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "core/crystal_system.h"
 #include "evaluate/quadratic_form_cell.h"
@@ -179,6 +181,36 @@ TEST(CellFromQuadraticForm, NonPositiveCoefficientsGiveZeroEdgesInsteadOfNaN) {
   EXPECT_GT(cell.b, 0.0f);
   completeCell(monoclinic, cell);
   EXPECT_EQ(cell.volume, 0.0f);
+}
+
+// The search's triclinic check without the angles: on random forms, some
+// beyond the volume or edge limits and some with impossible angles, the same
+// status, volume and edges as the full conversion, bit for bit.
+TEST(TriclinicCellWithoutAngles, AgreesWithTheConversion) {
+  std::mt19937 random(1729u);
+  auto uniform = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  int accepted = 0, rejected = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const float A11 = uniform(-0.001f, 0.05f), A22 = uniform(0.0005f, 0.05f);
+    const float A33 = uniform(0.0005f, 0.05f);
+    const QuadraticForm f{A11, A22, A33, uniform(-1.2f, 1.2f) * std::sqrt(std::fabs(A11 * A33)),
+                          uniform(-1.2f, 1.2f) * std::sqrt(std::fabs(A11 * A22)),
+                          uniform(-1.2f, 1.2f) * std::sqrt(A22 * A33)};
+    const float maxVolume = uniform(100.0f, 2000.0f), maxEdge = uniform(8.0f, 25.0f);
+    CellParameters full, checked;
+    const int status = cellFromQuadraticForm(f, wave, triclinic, maxEdge, maxVolume, full);
+    ASSERT_EQ(triclinicCellWithoutAngles(f, wave, maxEdge, maxVolume, checked), status) << trial;
+    (status != 0 ? accepted : rejected) += 1;
+    if (status == 0) continue;
+    EXPECT_EQ(std::memcmp(&checked.volume, &full.volume, sizeof(float)), 0) << trial;
+    EXPECT_EQ(std::memcmp(&checked.a, &full.a, sizeof(float)), 0) << trial;
+    EXPECT_EQ(std::memcmp(&checked.b, &full.b, sizeof(float)), 0) << trial;
+    EXPECT_EQ(std::memcmp(&checked.c, &full.c, sizeof(float)), 0) << trial;
+  }
+  EXPECT_GT(accepted, 1000);
+  EXPECT_GT(rejected, 1000);
 }
 
 TEST(ComputeSinSquared, UsesTheSlotsOfEachSystem) {

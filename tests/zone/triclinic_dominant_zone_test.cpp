@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "search/triclinic_line_table.h"
 #include "search/triclinic_fixture.h"
 #include "zone/triclinic_zone_phases.h"
 #include "zone/triclinic_dominant_zone.h"
@@ -79,7 +80,8 @@ TEST(TriclinicZoneCompletion, ZoneWithTooFewLinesOutsideIsAnnouncedOnce) {
   f.derive(2000.0f);
   TriclinicZoneCandidate zone{0.03f, 0.02f, 0.0f, 0.0024f};
   QuadraticForm form;
-  completeTriclinicZone(f.ctx, zone, form);
+  TriclinicZoneScreening screening{triclinicLineTableOf(f.ctx)};
+    completeTriclinicZone(f.ctx, screening, zone, form);
   EXPECT_EQ(f.consoleText(), " INDEX RETURNED AS ZERO\n");
   EXPECT_EQ(f.ctx.state.solutionsTriclinic, 0);
   EXPECT_EQ(f.ctx.search.trials.trialCount, 0);

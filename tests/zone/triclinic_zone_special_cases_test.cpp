@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "search/triclinic_line_table.h"
 #include "search/triclinic_fixture.h"
 #include "zone/triclinic_zone_phases.h"
 
@@ -78,7 +79,8 @@ TEST(TriclinicZoneCompletion, OpenMixedTermComesFromAFourthLine) {
                                       4.0f * trueForm.A11 * trueForm.A22 -
                                           trueForm.A12 * trueForm.A12};
     QuadraticForm form;
-    completeTriclinicZone(f.ctx, zone, form);
+    TriclinicZoneScreening screening{triclinicLineTableOf(f.ctx)};
+    completeTriclinicZone(f.ctx, screening, zone, form);
     const TrialTable& trials = f.ctx.search.trials;
     ASSERT_GT(trials.trialCount, 0) << c.name;
     EXPECT_EQ(trials.entries[1].indexedLines, f.ctx.params.USE) << c.name;
