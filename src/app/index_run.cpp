@@ -26,7 +26,7 @@ const char* searchEndOf(passes::SearchPassResult::End end) {
   }
 }
 
-// The search switches of `kavri index`; --as-batch runs the search as specified.
+// The search switches of `kavri index`; --as-batch runs the search as the batch mode does.
 SearchSwitches switchesFor(const IndexOptions& options) {
   SearchSwitches switches;
   if (options.asBatch) return switches;

@@ -1,4 +1,4 @@
-// The program entry: `kavri index ...` runs the front end, anything else the specified program.
+// The program entry: `kavri index ...` runs the front end, anything else the search program (dialog or batch mode).
 #include <string>
 #include <vector>
 
@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
   if (!arguments.empty() && arguments[0] == "index") {
     return kavri::app::runIndexCommand({arguments.begin() + 1, arguments.end()});
   }
-  return kavri::runSpecifiedProgram(arguments);
+  return kavri::runSearchProgram(arguments);
 }

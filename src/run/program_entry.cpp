@@ -1,4 +1,4 @@
-// The specified program's entry: opens the three files, runs the searches and ends the run in one place.
+// The search program's entry (the dialog and the batch mode): opens the three files, runs the searches and ends the run in one place.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -102,7 +102,7 @@ void prepareProcess() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-int runSpecifiedProgram(const std::vector<std::string>& arguments) {
+int runSearchProgram(const std::vector<std::string>& arguments) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     ReportStreams out(std::cin, std::cout);
     writeUsage(out);

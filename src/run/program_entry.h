@@ -13,6 +13,6 @@ void prepareProcess();
 
 // No arguments: the dialog asks for the three file names; three arguments
 // name them; --help and --version. Returns the exit status.
-int runSpecifiedProgram(const std::vector<std::string>& arguments);
+int runSearchProgram(const std::vector<std::string>& arguments);
 
 }  // namespace kavri
