@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+
+#include "report/fixed_decimal.h"
 
 namespace kavri {
 namespace {
 
-// One item of a parsed format.
-struct FormatItem {
-  enum class Kind { literal, integer, real, blanks, text, lineEnd } kind;
-  std::string_view literal;  // literal characters
-  int width = 0;             // Iw, Fw.d, nX (the count of blanks), Aw (0: full length)
-  int decimals = 0;          // Fw.d
-};
+bool takesValue(const FormatItem& item) {
+  return item.kind == FormatItem::Kind::integer || item.kind == FormatItem::Kind::real ||
+         item.kind == FormatItem::Kind::text;
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -27,10 +27,13 @@ int readNumber(std::string_view format, size_t& pos) {
   return value;
 }
 
-// Parses the whole format once; a malformed item is skipped, so a bad
-// format can never hang or crash a report.
-std::vector<FormatItem> parseFormat(std::string_view format) {
-  std::vector<FormatItem> items;
+}  // namespace
+
+// A malformed item is skipped, so a bad format can never hang or crash a report.
+ParsedFormat parseFormat(std::string_view format) {
+  ParsedFormat parsed;
+  parsed.text.assign(format);
+  std::vector<FormatItem>& items = parsed.items;
   size_t pos = 0;
   while (pos < format.size()) {
     const char c = format[pos];
@@ -41,12 +44,13 @@ std::vector<FormatItem> parseFormat(std::string_view format) {
     if (c == '"') {
       const size_t end = format.find('"', pos + 1);
       const size_t stop = end == std::string_view::npos ? format.size() : end;
-      items.push_back({FormatItem::Kind::literal, format.substr(pos + 1, stop - pos - 1)});
+      items.push_back({FormatItem::Kind::literal, static_cast<std::uint32_t>(pos + 1),
+                       static_cast<std::uint32_t>(stop - pos - 1)});
       pos = stop + 1;
       continue;
     }
     if (c == '/') {
-      items.push_back({FormatItem::Kind::lineEnd, {}});
+      items.push_back({FormatItem::Kind::lineEnd});
       ++pos;
       continue;
     }
@@ -56,10 +60,10 @@ std::vector<FormatItem> parseFormat(std::string_view format) {
       if (pos >= format.size()) break;
     }
     const char code = format[pos++];
-    FormatItem item{FormatItem::Kind::literal, {}};
+    FormatItem item{FormatItem::Kind::literal};
     switch (code) {
       case 'X':
-        items.push_back({FormatItem::Kind::blanks, {}, repeat});
+        items.push_back({FormatItem::Kind::blanks, 0, 0, repeat});
         continue;
       case 'I':
         item.kind = FormatItem::Kind::integer;
@@ -82,8 +86,11 @@ std::vector<FormatItem> parseFormat(std::string_view format) {
     }
     for (int r = 0; r < repeat && r < 1000; ++r) items.push_back(item);
   }
-  return items;
+  for (const FormatItem& item : items) parsed.hasValueItem = parsed.hasValueItem || takesValue(item);
+  return parsed;
 }
+
+namespace {
 
 void appendAsterisks(std::string& line, int width) { line.append(static_cast<size_t>(width), '*'); }
 
@@ -135,13 +142,9 @@ bool roundedDigits(float magnitude, int decimals, std::string& text) {
   return true;
 }
 
-// Fw.d: the float rounded to d decimals (exactly, from its binary value);
-// no digit before the point when the rounded magnitude is below 1 and d >= 1.
-void renderReal(std::string& line, float value, int width, int decimals) {
-  if (!std::isfinite(value)) {
-    appendAsterisks(line, width);
-    return;
-  }
+// The general path of Fw.d, for what the exact 64-bit rounding cannot hold
+// (magnitudes beyond 2^64 / 10^d, more than 19 decimals).
+void renderRealGeneral(std::string& line, float value, int width, int decimals) {
   std::string text;
   if (!roundedDigits(std::fabs(value), decimals, text)) {
     appendAsterisks(line, width);
@@ -154,6 +157,39 @@ void renderReal(std::string& line, float value, int width, int decimals) {
   appendRightJustified(line, text, width);
 }
 
+// Fw.d: the float rounded to d decimals (exactly, from its binary value);
+// no digit before the point when the rounded magnitude is below 1 and d >= 1,
+// no minus sign when it rounds to zero.
+void renderReal(std::string& line, float value, int width, int decimals) {
+  if (!std::isfinite(value)) {
+    appendAsterisks(line, width);
+    return;
+  }
+  const std::optional<std::uint64_t> scaled = scaledRoundedMagnitude(value, decimals);
+  if (!scaled) {
+    renderRealGeneral(line, value, width, decimals);
+    return;
+  }
+  // Built from the right: 20 digits, the point and the sign fit.
+  char buffer[24];
+  char* const end = buffer + sizeof buffer;
+  char* first = end;
+  std::uint64_t rest = *scaled;
+  if (decimals == 0) *--first = '.';
+  for (int i = 0; i < decimals; ++i) {
+    *--first = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  if (decimals > 0) *--first = '.';
+  if (rest == 0 && decimals == 0) *--first = '0';
+  while (rest != 0) {
+    *--first = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  if (std::signbit(value) && *scaled != 0) *--first = '-';
+  appendRightJustified(line, std::string_view(first, static_cast<size_t>(end - first)), width);
+}
+
 void renderText(std::string& line, std::string_view text, int width) {
   if (width == 0) {
     line.append(text);
@@ -163,11 +199,6 @@ void renderText(std::string& line, std::string_view text, int width) {
     line.append(text);
     line.append(static_cast<size_t>(width) - text.size(), ' ');
   }
-}
-
-bool takesValue(const FormatItem& item) {
-  return item.kind == FormatItem::Kind::integer || item.kind == FormatItem::Kind::real ||
-         item.kind == FormatItem::Kind::text;
 }
 
 // A value of the wrong kind for its field is converted, so that a mistake in
@@ -202,56 +233,56 @@ void renderValue(std::string& line, const FormatItem& item, const FormatValue& v
   }
 }
 
-std::vector<std::string> render(std::string_view format, const FormatValue* values, size_t count) {
-  const std::vector<FormatItem> items = parseFormat(format);
-  bool hasValueItem = false;
-  for (const FormatItem& item : items) hasValueItem = hasValueItem || takesValue(item);
-
+std::vector<std::string> renderLines(std::string_view format, const FormatValue* values, size_t count) {
+  RenderedLines rendered;
+  renderParsedFormat(parseFormat(format), values, count, rendered);
   std::vector<std::string> lines;
-  std::string line;
-  size_t next = 0;
-  while (true) {
-    for (const FormatItem& item : items) {
-      if (takesValue(item)) {
-        if (next >= count) {
-          lines.push_back(line);
-          return lines;
-        }
-        renderValue(line, item, values[next++]);
-        continue;
-      }
-      switch (item.kind) {
-        case FormatItem::Kind::literal:
-          line.append(item.literal);
-          break;
-        case FormatItem::Kind::blanks:
-          line.append(static_cast<size_t>(item.width), ' ');
-          break;
-        case FormatItem::Kind::lineEnd:
-          lines.push_back(line);
-          line.clear();
-          break;
-        default:
-          break;
-      }
-    }
-    // Values left over start the format again on a new line.
-    if (!hasValueItem || next >= count) break;
-    lines.push_back(line);
-    line.clear();
-  }
-  lines.push_back(line);
+  for (size_t i = 0; i < rendered.count(); ++i) lines.emplace_back(rendered.line(i));
   return lines;
 }
 
 }  // namespace
 
+void renderParsedFormat(const ParsedFormat& format, const FormatValue* values, size_t count,
+                        RenderedLines& lines) {
+  lines.text.clear();
+  lines.ends.clear();
+  std::string& text = lines.text;
+  size_t next = 0;
+  while (true) {
+    for (const FormatItem& item : format.items) {
+      switch (item.kind) {
+        case FormatItem::Kind::literal:
+          text.append(format.text, item.literalStart, item.literalLength);
+          break;
+        case FormatItem::Kind::blanks:
+          text.append(static_cast<size_t>(item.width), ' ');
+          break;
+        case FormatItem::Kind::lineEnd:
+          lines.ends.push_back(text.size());
+          break;
+        default:
+          if (next >= count) {
+            lines.ends.push_back(text.size());
+            return;
+          }
+          renderValue(text, item, values[next++]);
+          break;
+      }
+    }
+    // Values left over start the format again on a new line.
+    if (!format.hasValueItem || next >= count) break;
+    lines.ends.push_back(text.size());
+  }
+  lines.ends.push_back(text.size());
+}
+
 std::vector<std::string> renderFormat(std::string_view format, std::initializer_list<FormatValue> values) {
-  return render(format, values.begin(), values.size());
+  return renderLines(format, values.begin(), values.size());
 }
 
 std::vector<std::string> renderFormat(std::string_view format, const std::vector<FormatValue>& values) {
-  return render(format, values.data(), values.size());
+  return renderLines(format, values.data(), values.size());
 }
 
 }  // namespace kavri

@@ -1,6 +1,8 @@
 // Rendering of the fixed-column line formats in which every report line is written.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -24,10 +26,44 @@ struct FormatValue {
   std::string_view text;
 };
 
-// Renders one formatted write. The format is written in the field notation
-// of the reports: "literal" (double quotes), Iw, Fw.d, nX, A, /, and repeat
-// counts rIw, rFw.d, rX; items may be separated by blanks or commas.
-// Returns the lines of the write, without line ends.
+// One item of a parsed format; a literal is a stretch of the format's text.
+struct FormatItem {
+  enum class Kind : std::uint8_t { literal, integer, real, blanks, text, lineEnd } kind;
+  std::uint32_t literalStart = 0;
+  std::uint32_t literalLength = 0;
+  int width = 0;     // Iw, Fw.d, nX (the count of blanks), Aw (0: full length)
+  int decimals = 0;  // Fw.d
+};
+
+// A format parsed once, with its own copy of the text the literals lie in.
+struct ParsedFormat {
+  std::string text;
+  std::vector<FormatItem> items;
+  bool hasValueItem = false;
+};
+
+// The format is written in the field notation of the reports: "literal"
+// (double quotes), Iw, Fw.d, nX, A, /, and repeat counts rIw, rFw.d, rX;
+// items may be separated by blanks or commas. A malformed item is skipped.
+ParsedFormat parseFormat(std::string_view format);
+
+// The lines of one write, one after another in `text`; line i ends at ends[i].
+struct RenderedLines {
+  std::string text;
+  std::vector<std::size_t> ends;
+
+  std::size_t count() const { return ends.size(); }
+  std::string_view line(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(text).substr(start, ends[i] - start);
+  }
+};
+
+// Renders one formatted write into `lines` (cleared first; its storage is reused).
+void renderParsedFormat(const ParsedFormat& format, const FormatValue* values, std::size_t count,
+                        RenderedLines& lines);
+
+// Parses and renders one write. Returns the lines of the write, without line ends.
 std::vector<std::string> renderFormat(std::string_view format, std::initializer_list<FormatValue> values);
 
 // The same for a value list built at run time.

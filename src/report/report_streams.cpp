@@ -73,17 +73,24 @@ ReportStreams::FileChannel& ReportStreams::fileChannel(Channel channel) {
   return channel == Channel::condensed ? condensed_ : long_;
 }
 
+void ReportStreams::render(std::string_view format, std::initializer_list<FormatValue> values,
+                           RenderedLines& lines) {
+  renderParsedFormat(formats_.parsed(format), values.begin(), values.size(), lines);
+}
+
 void ReportStreams::write(Channel channel, std::string_view format,
                           std::initializer_list<FormatValue> values) {
-  for (const std::string& line : renderFormat(format, values)) emitLine(channel, line);
+  write({channel}, format, values);
 }
 
 void ReportStreams::write(std::initializer_list<Channel> channels, std::string_view format,
                           std::initializer_list<FormatValue> values) {
-  const std::vector<std::string> lines = renderFormat(format, values);
+  RenderedLines lines = std::move(renderedLines_);
+  render(format, values, lines);
   for (Channel channel : channels) {
-    for (const std::string& line : lines) emitLine(channel, line);
+    for (std::size_t i = 0; i < lines.count(); ++i) emitLine(channel, lines.line(i));
   }
+  renderedLines_ = std::move(lines);
 }
 
 void ReportStreams::writeFree(Channel channel, std::string_view text) {
@@ -96,7 +103,10 @@ void ReportStreams::writeFree(Channel channel, std::string_view text) {
 void ReportStreams::writeFree(Channel channel, std::string_view text, int value) {
   std::string line(" ");
   line.append(text);
-  for (const std::string& rendered : renderFormat(R"(1X I5)", {value})) line.append(rendered);
+  RenderedLines rendered = std::move(renderedLines_);
+  render(R"(1X I5)", {value}, rendered);
+  line.append(rendered.text);
+  renderedLines_ = std::move(rendered);
   emitLine(channel, line);
 }
 
@@ -105,7 +115,7 @@ void ReportStreams::writeFree(std::initializer_list<Channel> channels, std::stri
 }
 
 void ReportStreams::writeText(Channel channel, std::string_view line) {
-  emitLine(channel, std::string(line));
+  emitLine(channel, line);
 }
 
 void ReportStreams::digestLine(Channel channel, std::string_view line) {
@@ -121,7 +131,7 @@ std::uint64_t ReportStreams::takeOutputDigest() {
   return digest;
 }
 
-void ReportStreams::emitLine(Channel channel, const std::string& line) {
+void ReportStreams::emitLine(Channel channel, std::string_view line) {
   digestLine(channel, line);
   if (channel == Channel::console) {
     emitConsoleLine(line);
@@ -130,7 +140,7 @@ void ReportStreams::emitLine(Channel channel, const std::string& line) {
   }
 }
 
-void ReportStreams::emitFileLine(Channel channel, const std::string& line) {
+void ReportStreams::emitFileLine(Channel channel, std::string_view line) {
   FileChannel& target = fileChannel(channel);
   if (!target.open()) return;
   if (target.file) {
@@ -146,7 +156,7 @@ void ReportStreams::emitFileLine(Channel channel, const std::string& line) {
 // a line is emitted only when the next line (or a keyboard read) begins, so
 // that + can overwrite it. The console is flushed line by line: it shows the
 // progress of the search.
-void ReportStreams::emitConsoleLine(const std::string& line) {
+void ReportStreams::emitConsoleLine(std::string_view line) {
   if (consoleFailed_) return;
   const char control = line.empty() ? ' ' : line[0];
   if (consoleLineOpen_) console_ << (control == '+' ? '\r' : '\n');
