@@ -14,7 +14,7 @@
 #include "search/monoclinic_base_sets.h"
 #include "search/monoclinic_solver.h"
 #include "search/kept_trials.h"
-#include "search/monoclinic_solver_lanes.h"
+#include "search/monoclinic_solver_widths.h"
 #include "search/stage_end.h"
 #include "search/trial_arithmetic.h"
 #include "search/trial_search.h"
@@ -322,9 +322,10 @@ int largestBaseLineIndex(const RunParameters& p) {
 // What the index triples of one base-line set are solved with.
 struct BaseLineSetSolver {
   MonoclinicSolverCache cache;
-  MonoclinicLaneCofactors laneCofactors;
   FourthLineLanes lanes;
+  FourthLineSolutionTable solutions;
   bool inLanes = false;  // index limits small enough for the exact lanes
+  FourthLineSolver solveInLanes = nullptr;  // at the width chosen for the machine
   KeptTrials* record = nullptr;  // where the lanes' solutions are kept, if anywhere
 };
 
@@ -352,23 +353,22 @@ void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const Fourth
   SearchState& search = ctx.search;
   int(&t)[5][3] = search.triples;
   if (solver.inLanes) {
-    prepareLaneCofactors(solver.cache, search.baseValues, solver.laneCofactors);
     const FourthLineLanes& lanes = solver.lanes;
-    for (int first = 0; first < lanes.count; first += solverLaneCount) {
-      FourthLineSolutions s;
-      solveFourFourthLines(solver.laneCofactors, lanes, first, t[3], limits, s);
-      for (unsigned bits = s.passed; bits != 0; bits &= bits - 1) {
-        const int j = __builtin_ctz(bits);
-        const int position = lanes.position[first + j];
+    if (lanes.count == 0) return;
+    const FourthLineSolutionTable& s = solver.solutions;
+    solver.solveInLanes(solver.cache, search.baseValues, lanes, t[3], limits, solver.solutions);
+    for (int word = 0; word * 64 < lanes.count; ++word) {
+      for (std::uint64_t bits = s.passed[word]; bits != 0; bits &= bits - 1) {
+        const int j = word * 64 + __builtin_ctzll(bits);
+        const int position = lanes.position[j];
         const int(&f)[3] = fourth.triple[position];
         t[4][0] = f[0];
         t[4][1] = f[1];
         t[4][2] = f[2];
-        KeptTrial* kept =
-            recordTrial(search.monoclinicSets, solver.record,
-                        {s.X[j], s.Y[j], s.Z[j], s.U[j], s.determinant[j],
-                         static_cast<std::uint16_t>(position), -1});
         const float determinant = s.determinant[j];
+        KeptTrial* kept = recordTrial(search.monoclinicSets, solver.record,
+                                      {s.X[j], s.Y[j], s.Z[j], s.U[j], determinant,
+                                       static_cast<std::uint16_t>(position), -1});
         if (!passesDeterminantLimits(determinant, limits)) continue;
         search.X = s.X[j];
         search.Y = s.Y[j];
@@ -453,6 +453,7 @@ void runBaseLineSet(Context& ctx) {
   solver.inLanes = largestBaseLineIndex(p) <= FourthLineLanes::maxExactIndex &&
                    search.baseValues[1] > 0.0f && search.baseValues[2] > 0.0f &&
                    search.baseValues[3] > 0.0f && search.baseValues[4] > 0.0f;
+  solver.solveInLanes = fourthLineSolverOfWidth(fastestFourthLineSolverWidth());
   KeptTrials record;
   if (solver.inLanes) {
     record.key = baseLineSetKey(ctx);
