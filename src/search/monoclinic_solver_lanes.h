@@ -3,6 +3,7 @@
 // millions of index sets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -89,7 +90,7 @@ inline void closeFourthLineLanes(FourthLineLanes& lanes) {
 template <int W>
 struct LaneCofactorsOf {
   using Number = std::conditional_t<W == 4, FloatLanesOf<4>, float>;
-  Number coefficient[4][3][4];  // [unknown J][row i − 1][column]; column J is 0
+  Number coefficient[3][4][4];  // [row i − 1][unknown J][column]; column J is 0
   Number rowFourTerm[4];        // q4 · cofactor of row 4, per unknown
   Number determinant[4];        // the determinant is Σ row4[column] · this
   Number q[4];                  // q1, q2, q3 in slots 1 to 3
@@ -116,20 +117,64 @@ inline void minorWithoutCoefficients(int J, const int (&m)[6], int sign, Number 
 
 }  // namespace monoclinic_lanes_detail
 
+namespace monoclinic_lanes_detail {
+
+typedef int IntEight __attribute__((vector_size(32)));
+
+// The coefficients of one row's cofactors (see minorWithoutCoefficients), all
+// four unknowns at once: the same integers, picked from the row's 2×2 minors
+// (slot 6 holds 0) and signed, then converted, eight at a time. The minors
+// are read as eight ints in one load, the two beyond them (the cache's next
+// member) cleared.
+template <std::size_t offset>
+inline void fillRowCoefficients(const MonoclinicSolverCache& cache, int rowSign,
+                                float (&k)[4][4]) {
+  static_assert(offset + sizeof(IntEight) <= sizeof(MonoclinicSolverCache));
+  IntEight from;
+  __builtin_memcpy(&from, reinterpret_cast<const char*>(&cache) + offset, sizeof from);
+  from &= IntEight{-1, -1, -1, -1, -1, -1, 0, 0};
+  // [J][column] in two halves: J = 0, 1 and J = 2, 3.
+  constexpr IntEight pickLow = {6, 5, 4, 3, 5, 6, 2, 1};
+  constexpr IntEight pickHigh = {4, 2, 6, 0, 3, 1, 0, 6};
+  // The sign of the minor within the cofactor times the sign of unknown J.
+  constexpr IntEight signLow = {1, 1, -1, 1, -1, -1, 1, -1};
+  constexpr IntEight signHigh = {1, -1, 1, 1, -1, 1, -1, -1};
+  const IntEight low = __builtin_shuffle(from, pickLow) * signLow * rowSign;
+  const IntEight high = __builtin_shuffle(from, pickHigh) * signHigh * rowSign;
+  typedef float FloatEight __attribute__((vector_size(32)));
+  const FloatEight lowFloats = __builtin_convertvector(low, FloatEight);
+  const FloatEight highFloats = __builtin_convertvector(high, FloatEight);
+  __builtin_memcpy(&k[0][0], &lowFloats, sizeof lowFloats);
+  __builtin_memcpy(&k[2][0], &highFloats, sizeof highFloats);
+}
+
+}  // namespace monoclinic_lanes_detail
+
 // From the cache refreshed for the current first three triples.
 template <int W>
 [[gnu::always_inline]] inline void prepareLaneCofactors(const MonoclinicSolverCache& cache,
                                                         const float (&q)[5],
                                                         LaneCofactorsOf<W>& m) {
-  using monoclinic_lanes_detail::minorWithoutCoefficients;
   using monoclinic_lanes_detail::store;
+  if constexpr (W == 4) {
+    using monoclinic_lanes_detail::minorWithoutCoefficients;
+    for (int J = 0; J < 4; ++J) {
+      const int sign = (J % 2 == 0) ? 1 : -1;
+      // unknown<J> of the scalar solver: c1 from rows 2, 3, c2 from rows 1, 3,
+      // c3 from rows 1, 2.
+      minorWithoutCoefficients(J, cache.minors23, sign, m.coefficient[0][J]);
+      minorWithoutCoefficients(J, cache.minors13, -sign, m.coefficient[1][J]);
+      minorWithoutCoefficients(J, cache.minors12, sign, m.coefficient[2][J]);
+    }
+  } else {
+    using monoclinic_lanes_detail::fillRowCoefficients;
+    fillRowCoefficients<offsetof(MonoclinicSolverCache, minors23)>(cache, 1, m.coefficient[0]);
+    fillRowCoefficients<offsetof(MonoclinicSolverCache, minors13)>(cache, -1, m.coefficient[1]);
+    fillRowCoefficients<offsetof(MonoclinicSolverCache, minors12)>(cache, 1, m.coefficient[2]);
+  }
+  // c4 of unknown<J> from the minors of rows 1 to 3.
   for (int J = 0; J < 4; ++J) {
     const int sign = (J % 2 == 0) ? 1 : -1;
-    // unknown<J> of the scalar solver: c1 from rows 2, 3, c2 from rows 1, 3,
-    // c3 from rows 1, 2, c4 from the minors of rows 1 to 3.
-    minorWithoutCoefficients(J, cache.minors23, sign, m.coefficient[J][0]);
-    minorWithoutCoefficients(J, cache.minors13, -sign, m.coefficient[J][1]);
-    minorWithoutCoefficients(J, cache.minors12, sign, m.coefficient[J][2]);
     store(m.rowFourTerm[J], q[4] * static_cast<float>(-sign * cache.minors123[J]));
   }
   for (int column = 0; column < 4; ++column) {
@@ -186,9 +231,9 @@ template <int J, int W>
 [[gnu::always_inline]] inline FloatLanesOf<W> unknown(const FloatLanesOf<W> (&row4)[4],
                                                       const LaneCofactorsOf<W>& m,
                                                       const FloatLanesOf<W>& det) {
-  const FloatLanesOf<W> c1 = cofactor<J, W>(row4, m.coefficient[J][0]);
-  const FloatLanesOf<W> c2 = cofactor<J, W>(row4, m.coefficient[J][1]);
-  const FloatLanesOf<W> c3 = cofactor<J, W>(row4, m.coefficient[J][2]);
+  const FloatLanesOf<W> c1 = cofactor<J, W>(row4, m.coefficient[0][J]);
+  const FloatLanesOf<W> c2 = cofactor<J, W>(row4, m.coefficient[1][J]);
+  const FloatLanesOf<W> c3 = cofactor<J, W>(row4, m.coefficient[2][J]);
   return (m.q[1] * c1 + m.q[2] * c2 + m.q[3] * c3 + m.rowFourTerm[J] + 0.0f) / det;
 }
 
