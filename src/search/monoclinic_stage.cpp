@@ -2,6 +2,7 @@
 // general test over base-line sets, one pass after another.
 #include "search/monoclinic_stage.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -361,15 +362,17 @@ void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const Fourth
       for (std::uint64_t bits = s.passed[word]; bits != 0; bits &= bits - 1) {
         const int j = word * 64 + __builtin_ctzll(bits);
         const int position = lanes.position[j];
-        const int(&f)[3] = fourth.triple[position];
-        t[4][0] = f[0];
-        t[4][1] = f[1];
-        t[4][2] = f[2];
         const float determinant = s.determinant[j];
         KeptTrial* kept = recordTrial(search.monoclinicSets, solver.record,
                                       {s.X[j], s.Y[j], s.Z[j], s.U[j], determinant,
                                        static_cast<std::uint16_t>(position), -1});
         if (!passesDeterminantLimits(determinant, limits)) continue;
+        // Nothing reads the fourth triple before the count, and the solve
+        // clears it when done: it is set for the trials counted only.
+        const int(&f)[3] = fourth.triple[position];
+        t[4][0] = f[0];
+        t[4][1] = f[1];
+        t[4][2] = f[2];
         search.X = s.X[j];
         search.Y = s.Y[j];
         search.Z = s.Z[j];
@@ -464,6 +467,11 @@ void runBaseLineSet(Context& ctx) {
     if (startRecording(search.monoclinicSets, record)) solver.record = &record;
   }
   int afterSecond[FourthLineTriples::capacity + 1];  // entries of fourth that follow lines 1, 2
+  // The triples of base line three, in the enumerator's order, enumerated once.
+  std::vector<std::array<int, 3>> third;
+  for (int h = 0, k = 0, l = 0; nextIndexTriple(p.MH3, p.MK3, p.ML3, p.MS3, 2, h, k, l);) {
+    third.push_back({h, k, l});
+  }
 
   int(&t)[5][3] = search.triples;
   t[1][0] = t[1][1] = t[1][2] = 0;
@@ -483,8 +491,10 @@ void runBaseLineSet(Context& ctx) {
         if (solver.inLanes) addFourthLineCandidate(solver.lanes, fourth.triple[n], fourth.row[n], n);
       }
       closeFourthLineLanes(solver.lanes);
-      t[3][0] = t[3][1] = t[3][2] = 0;
-      while (nextIndexTriple(p.MH3, p.MK3, p.ML3, p.MS3, 2, t[3][0], t[3][1], t[3][2])) {
+      for (const std::array<int, 3>& triple : third) {
+        t[3][0] = triple[0];
+        t[3][1] = triple[1];
+        t[3][2] = triple[2];
         checkForInterrupt(ctx);
         if (!canFollowTriple(t[2], t[3])) continue;
         if (ordered && !canFollowTriple(t[1], t[3])) continue;
@@ -493,6 +503,7 @@ void runBaseLineSet(Context& ctx) {
         solveFourthLines(ctx, lines, fourth, afterSecond, candidates, solver, limits);
         t[4][0] = t[4][1] = t[4][2] = 0;
       }
+      t[3][0] = t[3][1] = t[3][2] = 0;  // as the enumerator leaves it
     }
   }
   finishRecording(search.monoclinicSets, solver.record, std::move(record));
