@@ -133,14 +133,14 @@ inline void fillRowCoefficients(const MonoclinicSolverCache& cache, int rowSign,
   IntEight from;
   __builtin_memcpy(&from, reinterpret_cast<const char*>(&cache) + offset, sizeof from);
   from &= IntEight{-1, -1, -1, -1, -1, -1, 0, 0};
-  // [J][column] in two halves: J = 0, 1 and J = 2, 3.
-  constexpr IntEight pickLow = {6, 5, 4, 3, 5, 6, 2, 1};
-  constexpr IntEight pickHigh = {4, 2, 6, 0, 3, 1, 0, 6};
-  // The sign of the minor within the cofactor times the sign of unknown J.
+  // [J][column] in two halves, J = 0, 1 and J = 2, 3: the minor picked, and
+  // the sign of the minor within the cofactor times the sign of unknown J.
   constexpr IntEight signLow = {1, 1, -1, 1, -1, -1, 1, -1};
   constexpr IntEight signHigh = {1, -1, 1, 1, -1, 1, -1, -1};
-  const IntEight low = __builtin_shuffle(from, pickLow) * signLow * rowSign;
-  const IntEight high = __builtin_shuffle(from, pickHigh) * signHigh * rowSign;
+  const IntEight low =
+      __builtin_shufflevector(from, from, 6, 5, 4, 3, 5, 6, 2, 1) * signLow * rowSign;
+  const IntEight high =
+      __builtin_shufflevector(from, from, 4, 2, 6, 0, 3, 1, 0, 6) * signHigh * rowSign;
   typedef float FloatEight __attribute__((vector_size(32)));
   const FloatEight lowFloats = __builtin_convertvector(low, FloatEight);
   const FloatEight highFloats = __builtin_convertvector(high, FloatEight);

@@ -6,6 +6,12 @@
 // warns of their ABI at the end of the file.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+// The wider lanes need GCC's targets per function; another compiler (clang,
+// for the fuzz targets) keeps to the four lanes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KAVRI_WIDE_SOLVER_LANES 1
+#endif
+
 namespace kavri {
 
 namespace {
@@ -20,7 +26,7 @@ void solveInFourLanes(const MonoclinicSolverCache& cache, const float (&q)[5],
 
 // Every float operation of the wider lanes is the one of the four lanes (no
 // FMA: contraction is off), so they give the same bits.
-#if defined(__x86_64__)
+#if defined(KAVRI_WIDE_SOLVER_LANES)
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace avx2_lanes {
@@ -54,7 +60,7 @@ void solveInSixteenLanes(const MonoclinicSolverCache& cache, const float (&q)[5]
 
 FourthLineSolver fourthLineSolverOfWidth(int width) {
   if (width == 4) return solveInFourLanes;
-#if defined(__x86_64__)
+#if defined(KAVRI_WIDE_SOLVER_LANES)
   if (width == 8 && __builtin_cpu_supports("avx2")) return avx2_lanes::solveInEightLanes;
   if (width == 16 && __builtin_cpu_supports("avx512f")) return avx512_lanes::solveInSixteenLanes;
 #endif

@@ -1,6 +1,6 @@
 // The fourth-line solve of the monoclinic general test at each lane width
-// this machine runs, chosen at run time: 16 lanes with AVX-512, 8 with AVX2,
-// 4 everywhere.
+// this machine runs, chosen at run time: 16 lanes with AVX-512, 8 with AVX2
+// (x86-64, built with GCC), 4 everywhere.
 #pragma once
 
 #include "search/monoclinic_solver_lanes.h"
