@@ -1,0 +1,171 @@
+// One indexing pass: every reflection of the form matched against the lines in use, the table of indexed lines filled.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/crystal_system.h"
+#include "evaluate/line_indexing.h"
+#include "evaluate/quadratic_form_cell.h"
+#include "evaluate/reflection_steps.h"
+
+namespace kavri {
+namespace {
+
+// The first line in use within tolerance of a sin²θ, as matchObservedLine
+// finds it. For lines in rising order (all finite) the difference s − sst(i)
+// falls as i rises, rounding and all, so the lines within tolerance are one
+// run and a binary search finds its first line; other lines are read in order.
+class ObservedLineMatcher {
+ public:
+  ObservedLineMatcher(const ObservedPattern& pattern, const RunParameters& params)
+      : sst_(pattern.sst), count_(pattern.lineCount), SSQTL_(params.SSQTL), D1_(params.D1), D2_(params.D2) {
+    for (int i = 1; i <= count_; ++i) {
+      if (!std::isfinite(sst_[i]) || (i > 1 && !(sst_[i - 1] <= sst_[i]))) ordered_ = false;
+    }
+  }
+
+  int match(float sinSquared, float& matched) const {
+    if (!ordered_ || !std::isfinite(sinSquared)) {
+      return matchObservedLine(sinSquared, sst_, count_, SSQTL_, D1_, D2_, matched);
+    }
+    const float tolerance = sinSquared < SSQTL_ ? D1_ : D2_;
+    // First i with s − sst(i) <= tolerance; every line before it lies above the tolerance.
+    int first = 1;
+    int length = count_;
+    while (length > 0) {
+      const int half = length / 2;
+      if (sinSquared - sst_[first + half] <= tolerance) {
+        length = half;
+      } else {
+        first += half + 1;
+        length -= half + 1;
+      }
+    }
+    if (first > count_ || !(std::fabs(sinSquared - sst_[first]) <= tolerance)) return 0;
+    matched = sst_[first];
+    return 1;
+  }
+
+ private:
+  const float* sst_;
+  int count_;
+  float SSQTL_, D1_, D2_;
+  bool ordered_ = true;
+};
+
+// The entry of the table holding a key, found by hashing instead of reading
+// the table. A pass appends a key only when no entry holds it, so each key
+// value has one entry; both zeros hash alike, as they compare equal, and a
+// NaN, equal to nothing, is never entered.
+class KeyIndex {
+ public:
+  KeyIndex() { std::memset(entries_, 0, sizeof entries_); }
+
+  int find(const CalculatedLineTable& table, float key) const {
+    if (std::isnan(key)) return 0;
+    for (unsigned slot = slotOf(key);; slot = (slot + 1) & (slotCount - 1)) {
+      const int entry = entries_[slot];
+      if (entry == 0 || table.lines[entry].key == key) return entry;
+    }
+  }
+
+  void add(float key, int entry) {
+    if (std::isnan(key)) return;
+    unsigned slot = slotOf(key);
+    while (entries_[slot] != 0) slot = (slot + 1) & (slotCount - 1);
+    entries_[slot] = static_cast<std::uint16_t>(entry);
+  }
+
+ private:
+  static constexpr int slotBits = 10;
+  static constexpr unsigned slotCount = 1u << slotBits;  // well above maxCalculatedLines
+  static_assert(maxCalculatedLines < static_cast<int>(slotCount) / 2);
+
+  static unsigned slotOf(float key) {
+    const std::uint32_t bits = key == 0.0f ? 0u : std::bit_cast<std::uint32_t>(key);
+    return (bits * 0x9e3779b1u) >> (32 - slotBits);
+  }
+
+  std::uint16_t entries_[slotCount];
+};
+
+// recordIndexedLine with the index in place of the reading of the table.
+int recordLine(float key, CalculatedLineTable& table, KeyIndex& index, int h, int k, int l, int system) {
+  const int entry = index.find(table, key);
+  if (entry != 0) {
+    if (!indexing::sameInvariants(system, table.lines[entry], h, k, l)) table.lines[entry].singleIndexed = 0;
+    return 0;
+  }
+  if (table.count >= maxCalculatedLines) return 0;
+  ++table.count;
+  CalculatedLine& line = table.lines[table.count];
+  line.key = key;
+  line.h = h;
+  line.k = k;
+  line.l = l;
+  line.singleIndexed = 1;
+  index.add(key, table.count);
+  return 1;
+}
+
+// The pass for one system, known when compiled: the enumeration step and
+// sin²θ come inline.
+template <int System>
+void indexingPass(const QuadraticForm& form, const ObservedPattern& pattern, const RunParameters& params,
+                  const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
+                  CalculatedLineTable& table) {
+  table.reset();
+  const ObservedLineMatcher matcher(pattern, params);
+  KeyIndex index;
+  int h = 0, k = 0, l = 0;
+  while (indexing::advanceIndices(System, limits, h, k, l)) {
+    const float sinSquared = sinSquaredOf(form, System, h, k, l);
+    if (sinSquared > thresholds.sinSqLimit) continue;
+    float observed = 0.0f;
+    const int matched = matcher.match(sinSquared, observed);
+    // A reflection that the lattice forces onto a line already recorded is
+    // not a separate calculated line for the figures of merit.
+    bool counted = true;
+    if (sinSquared <= thresholds.lastObserved) {
+      const int entry = index.find(table, sinSquared);
+      if (entry != 0 && indexing::sameInvariants(System, table.lines[entry], h, k, l)) {
+        counted = false;
+      } else {
+        ++table.calculatedToLast;
+      }
+    }
+    if (counted) {
+      if (thresholds.q30 != 0.0f && sinSquared <= thresholds.q30) ++table.calculatedTo30;
+      if (thresholds.q20 != 0.0f && sinSquared <= thresholds.q20) ++table.calculatedTo20;
+    }
+    if (!matched) continue;
+    const float key = keyMode == IndexingKey::observed ? observed : sinSquared;
+    if (recordLine(key, table, index, h, k, l, System) && table.count >= maxCalculatedLines) break;
+  }
+}
+
+}  // namespace
+
+void runIndexingPass(const QuadraticForm& form, int system, const ObservedPattern& pattern,
+                     const RunParameters& params, const IndexLimits& limits,
+                     const PassThresholds& thresholds, IndexingKey keyMode,
+                     CalculatedLineTable& table) {
+  switch (system) {
+    case tetragonal:
+      return indexingPass<tetragonal>(form, pattern, params, limits, thresholds, keyMode, table);
+    case hexagonal:
+      return indexingPass<hexagonal>(form, pattern, params, limits, thresholds, keyMode, table);
+    case orthorhombic:
+      return indexingPass<orthorhombic>(form, pattern, params, limits, thresholds, keyMode, table);
+    case monoclinic:
+      return indexingPass<monoclinic>(form, pattern, params, limits, thresholds, keyMode, table);
+    case triclinic:
+      return indexingPass<triclinic>(form, pattern, params, limits, thresholds, keyMode, table);
+    default:
+      // Every other code enumerates, computes and compares as cubic.
+      return indexingPass<cubic>(form, pattern, params, limits, thresholds, keyMode, table);
+  }
+}
+
+}  // namespace kavri
