@@ -105,7 +105,7 @@ void ReportStreams::writeFree(Channel channel, std::string_view text, int value)
   line.append(text);
   RenderedLines rendered = std::move(renderedLines_);
   render(R"(1X I5)", {value}, rendered);
-  line.append(rendered.text);
+  line.append(rendered.text.view());
   renderedLines_ = std::move(rendered);
   emitLine(channel, line);
 }
