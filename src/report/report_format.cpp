@@ -2,6 +2,7 @@
 #include "report/report_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -154,9 +155,18 @@ class NumberField {
   }
 
  private:
+  // Two digits, 00 to 99, from a table of them.
   void putPair(unsigned pair) {
-    put(static_cast<char>('0' + pair % 10));
-    put(static_cast<char>('0' + pair / 10));
+    static constexpr std::array<char, 200> pairs = [] {
+      std::array<char, 200> digits{};
+      for (int i = 0; i < 100; ++i) {
+        digits[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        digits[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+      }
+      return digits;
+    }();
+    first_ -= 2;
+    std::memcpy(first_, pairs.data() + 2 * pair, 2);
   }
 
   // Blanks before the end for the field, blanks after it for the fixed-size copy.
