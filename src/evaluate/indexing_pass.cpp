@@ -29,21 +29,21 @@ class ObservedLineMatcher {
     if (!ordered_ || !std::isfinite(sinSquared)) {
       return matchObservedLine(sinSquared, sst_, count_, SSQTL_, D1_, D2_, matched);
     }
+    if (count_ == 0) return 0;
     const float tolerance = sinSquared < SSQTL_ ? D1_ : D2_;
-    // First i with s − sst(i) <= tolerance; every line before it lies above the tolerance.
-    int first = 1;
+    // The first line with s − sst(i) <= tolerance lies in [first, first + length];
+    // every line before it lies above the tolerance. Without branches: which
+    // half holds it is as good as random.
+    const float* first = sst_ + 1;
     int length = count_;
-    while (length > 0) {
+    while (length > 1) {
       const int half = length / 2;
-      if (sinSquared - sst_[first + half] <= tolerance) {
-        length = half;
-      } else {
-        first += half + 1;
-        length -= half + 1;
-      }
+      first = sinSquared - first[half - 1] <= tolerance ? first : first + half;
+      length -= half;
     }
-    if (first > count_ || !(std::fabs(sinSquared - sst_[first]) <= tolerance)) return 0;
-    matched = sst_[first];
+    if (!(sinSquared - *first <= tolerance)) ++first;
+    if (first > sst_ + count_ || !(std::fabs(sinSquared - *first) <= tolerance)) return 0;
+    matched = *first;
     return 1;
   }
 
