@@ -14,8 +14,10 @@ namespace {
 
 // The first line in use within tolerance of a sin²θ, as matchObservedLine
 // finds it. For lines in rising order (all finite) the difference s − sst(i)
-// falls as i rises, rounding and all, so the lines within tolerance are one
-// run and a binary search finds its first line; other lines are read in order.
+// falls as i rises, rounding and all, so whether it is within the tolerance
+// from above is false up to the first such line and true from there on. A
+// table by value then gives a line near it, and that first line is found by
+// stepping from there; other lines are read in order.
 class ObservedLineMatcher {
  public:
   ObservedLineMatcher(const ObservedPattern& pattern, const RunParameters& params)
@@ -23,6 +25,7 @@ class ObservedLineMatcher {
     for (int i = 1; i <= count_; ++i) {
       if (!std::isfinite(sst_[i]) || (i > 1 && !(sst_[i - 1] <= sst_[i]))) ordered_ = false;
     }
+    if (ordered_ && count_ > 0) fillStarts();
   }
 
   int match(float sinSquared, float& matched) const {
@@ -31,27 +34,55 @@ class ObservedLineMatcher {
     }
     if (count_ == 0) return 0;
     const float tolerance = sinSquared < SSQTL_ ? D1_ : D2_;
-    // The first line with s − sst(i) <= tolerance lies in [first, first + length];
-    // every line before it lies above the tolerance. Without branches: which
-    // half holds it is as good as random.
-    const float* first = sst_ + 1;
-    int length = count_;
-    while (length > 1) {
-      const int half = length / 2;
-      first = sinSquared - first[half - 1] <= tolerance ? first : first + half;
-      length -= half;
-    }
-    if (!(sinSquared - *first <= tolerance)) ++first;
-    if (first > sst_ + count_ || !(std::fabs(sinSquared - *first) <= tolerance)) return 0;
-    matched = *first;
+    auto withinFromAbove = [&](int i) { return sinSquared - sst_[i] <= tolerance; };
+    // Any start will do: the steps settle on the first line within
+    // tolerance from above; a good start needs none or one.
+    int i = starts_[bucketOf(sinSquared)];
+    while (i > 1 && withinFromAbove(i - 1)) --i;
+    while (i <= count_ && !withinFromAbove(i)) ++i;
+    if (i > count_ || !(std::fabs(sinSquared - sst_[i]) <= tolerance)) return 0;
+    matched = sst_[i];
     return 1;
   }
 
  private:
+  static constexpr int bucketCount = 64;
+
+  // Buckets of equal width from the first line to the last; any value
+  // outside falls into the first or the last bucket.
+  int bucketOf(float value) const {
+    const float position = (value - origin_) * scale_;
+    if (!(position < static_cast<float>(bucketCount))) return bucketCount - 1;
+    if (!(position > 0.0f)) return 0;
+    return static_cast<int>(position);
+  }
+
+  // starts_[b]: the first line that a value in bucket b may match, as far as
+  // the largest tolerance and the bucket's rounding tell.
+  void fillStarts() {
+    origin_ = sst_[1];
+    const float span = sst_[count_] - sst_[1];
+    scale_ = span > 0.0f && std::isfinite(span) ? static_cast<float>(bucketCount) / span : 0.0f;
+    if (!std::isfinite(scale_)) scale_ = 0.0f;
+    float reach = std::fmax(D1_, D2_);
+    if (!(reach >= 0.0f) || !std::isfinite(reach)) reach = 0.0f;
+    // Each line is the start of the buckets from the one after the previous
+    // line's up to its own.
+    int filled = 0;
+    for (int i = 1; i <= count_ && filled < bucketCount; ++i) {
+      const int last = bucketOf(sst_[i] + reach);
+      for (; filled <= last; ++filled) starts_[filled] = i;
+    }
+    for (; filled < bucketCount; ++filled) starts_[filled] = count_ + 1;
+  }
+
   const float* sst_;
   int count_;
   float SSQTL_, D1_, D2_;
   bool ordered_ = true;
+  float origin_ = 0.0f;
+  float scale_ = 0.0f;
+  int starts_[bucketCount] = {};
 };
 
 // The entry of the table holding a key, found by hashing instead of reading
