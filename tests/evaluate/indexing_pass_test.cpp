@@ -95,5 +95,37 @@ TEST(IndexingPass, SameTableAsThePlainPass) {
   }
 }
 
+// Small cells against a hundred close lines: the table keyed by the
+// calculated sin²θ fills up and the pass ends there.
+TEST(IndexingPass, FullTableEndsThePassAsInThePlainPass) {
+  std::mt19937 rng(270);
+  std::uniform_real_distribution<float> small(0.0004f, 0.002f);
+  const int systems[] = {cubic, tetragonal, orthorhombic, hexagonal, monoclinic, triclinic};
+  for (int trial = 0; trial < 60; ++trial) {
+    const int system = systems[trial % 6];
+    QuadraticForm form{small(rng), small(rng), small(rng), 0, 0, 0};
+    if (system == monoclinic || system == triclinic) form.A13 = 0.3f * form.A11;
+    if (system == triclinic) form.A12 = form.A23 = 0.1f * form.A22;
+    if (system == tetragonal || system == hexagonal) form.A33 = 0.0f;
+    ObservedPattern pattern;
+    pattern.lineCount = maxObservedLines;
+    for (int i = 1; i <= maxObservedLines; ++i) pattern.sst[i] = 0.003f * static_cast<float>(i);
+    RunParameters params;
+    params.D1 = params.D2 = 0.0015f;
+    const PassThresholds thresholds = computePassThresholds(pattern, params);
+    const IndexLimits limits = computeIndexLimits(form, system, thresholds.sinSqLimit);
+    for (IndexingKey key : {IndexingKey::observed, IndexingKey::calculated}) {
+      CalculatedLineTable fast;
+      CalculatedLineTable plain;
+      runIndexingPass(form, system, pattern, params, limits, thresholds, key, fast);
+      testing::plainIndexingPass(form, system, pattern, params, limits, thresholds, key, plain);
+      expectSameTables(fast, plain, trial);
+      if (system != cubic && key == IndexingKey::calculated) {
+        EXPECT_EQ(plain.count, maxCalculatedLines) << trial;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavri
