@@ -129,14 +129,7 @@ int recordLine(float key, CalculatedLineTable& table, KeyIndex& index, int h, in
     return 0;
   }
   if (table.count >= maxCalculatedLines) return 0;
-  ++table.count;
-  CalculatedLine& line = table.lines[table.count];
-  line.key = key;
-  line.h = h;
-  line.k = k;
-  line.l = l;
-  line.singleIndexed = 1;
-  index.add(key, table.count);
+  index.add(key, indexing::appendLine(table, key, h, k, l));
   return 1;
 }
 

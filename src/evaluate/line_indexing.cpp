@@ -100,13 +100,7 @@ int recordIndexedLine(float key, CalculatedLineTable& table, int h, int k, int l
     return 0;
   }
   if (table.count >= maxCalculatedLines) return 0;
-  ++table.count;
-  CalculatedLine& line = table.lines[table.count];
-  line.key = key;
-  line.h = h;
-  line.k = k;
-  line.l = l;
-  line.singleIndexed = 1;
+  indexing::appendLine(table, key, h, k, l);
   return 1;
 }
 

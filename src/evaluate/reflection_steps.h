@@ -121,4 +121,17 @@ namespace kavri::indexing {
   }
 }
 
+// Appends (key, h, k, l) as a single-indexed entry; the caller has made
+// sure the key is new and the table not full. Returns the entry.
+[[gnu::always_inline]] inline int appendLine(CalculatedLineTable& table, float key, int h, int k, int l) {
+  ++table.count;
+  CalculatedLine& line = table.lines[table.count];
+  line.key = key;
+  line.h = h;
+  line.k = k;
+  line.l = l;
+  line.singleIndexed = 1;
+  return table.count;
+}
+
 }  // namespace kavri::indexing

@@ -71,6 +71,21 @@ void expectSameTables(const CalculatedLineTable& fast, const CalculatedLineTable
   }
 }
 
+// Both passes of the form, fast and plain; returns the table keyed by the calculated sin²θ.
+CalculatedLineTable compareWithThePlainPass(const QuadraticForm& form, int system, const ObservedPattern& pattern,
+                                            const RunParameters& params, int trial) {
+  const PassThresholds thresholds = computePassThresholds(pattern, params);
+  const IndexLimits limits = computeIndexLimits(form, system, thresholds.sinSqLimit);
+  CalculatedLineTable plain;
+  for (IndexingKey key : {IndexingKey::observed, IndexingKey::calculated}) {
+    CalculatedLineTable fast;
+    runIndexingPass(form, system, pattern, params, limits, thresholds, key, fast);
+    testing::plainIndexingPass(form, system, pattern, params, limits, thresholds, key, plain);
+    expectSameTables(fast, plain, trial);
+  }
+  return plain;
+}
+
 TEST(IndexingPass, SameTableAsThePlainPass) {
   std::mt19937 rng(20261225);
   const int systems[] = {cubic, tetragonal, orthorhombic, hexagonal, monoclinic, triclinic, 0};
@@ -83,15 +98,7 @@ TEST(IndexingPass, SameTableAsThePlainPass) {
     params.D1 = tolerance(rng);
     params.D2 = rng() % 3 == 0 ? params.D1 : tolerance(rng);
     params.SSQTL = std::uniform_real_distribution<float>(0.0f, 0.2f)(rng);
-    const PassThresholds thresholds = computePassThresholds(pattern, params);
-    const IndexLimits limits = computeIndexLimits(form, system, thresholds.sinSqLimit);
-    for (IndexingKey key : {IndexingKey::observed, IndexingKey::calculated}) {
-      CalculatedLineTable fast;
-      CalculatedLineTable plain;
-      runIndexingPass(form, system, pattern, params, limits, thresholds, key, fast);
-      testing::plainIndexingPass(form, system, pattern, params, limits, thresholds, key, plain);
-      expectSameTables(fast, plain, trial);
-    }
+    compareWithThePlainPass(form, system, pattern, params, trial);
   }
 }
 
@@ -112,17 +119,9 @@ TEST(IndexingPass, FullTableEndsThePassAsInThePlainPass) {
     for (int i = 1; i <= maxObservedLines; ++i) pattern.sst[i] = 0.003f * static_cast<float>(i);
     RunParameters params;
     params.D1 = params.D2 = 0.0015f;
-    const PassThresholds thresholds = computePassThresholds(pattern, params);
-    const IndexLimits limits = computeIndexLimits(form, system, thresholds.sinSqLimit);
-    for (IndexingKey key : {IndexingKey::observed, IndexingKey::calculated}) {
-      CalculatedLineTable fast;
-      CalculatedLineTable plain;
-      runIndexingPass(form, system, pattern, params, limits, thresholds, key, fast);
-      testing::plainIndexingPass(form, system, pattern, params, limits, thresholds, key, plain);
-      expectSameTables(fast, plain, trial);
-      if (system != cubic && key == IndexingKey::calculated) {
-        EXPECT_EQ(plain.count, maxCalculatedLines) << trial;
-      }
+    const CalculatedLineTable calculatedKeys = compareWithThePlainPass(form, system, pattern, params, trial);
+    if (system != cubic) {
+      EXPECT_EQ(calculatedKeys.count, maxCalculatedLines) << trial;
     }
   }
 }
