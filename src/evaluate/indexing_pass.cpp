@@ -133,18 +133,69 @@ int recordLine(float key, CalculatedLineTable& table, KeyIndex& index, int h, in
   return 1;
 }
 
+// The square terms A11·h², A22·k², A33·l² of the forms with three axes,
+// formed once per pass for every index within the limits: each is the very
+// product sinSquaredOf forms, and the sums keep their order.
+class SquareTerms {
+ public:
+  static constexpr int largestIndex = 511;
+
+  static bool cover(const IndexLimits& limits) {
+    return limits.hMax <= largestIndex && limits.kMax <= largestIndex && limits.lMax <= largestIndex;
+  }
+
+  SquareTerms(const QuadraticForm& form, const IndexLimits& limits) : form_(form) {
+    fill(h_, form.A11, limits.hMax);
+    fill(k_, form.A22, limits.kMax);
+    fill(l_, form.A33, limits.lMax);
+  }
+
+  template <int System>
+  float sinSquared(int h, int k, int l) const {
+    const float squares = h_[h < 0 ? -h : h] + k_[k < 0 ? -k : k] + l_[l];
+    if constexpr (System == orthorhombic) return squares;
+    if constexpr (System == monoclinic) return squares + form_.A13 * static_cast<float>(h * l);
+    return squares + form_.A13 * static_cast<float>(h * l) + form_.A12 * static_cast<float>(h * k) +
+           form_.A23 * static_cast<float>(k * l);
+  }
+
+ private:
+  // Index 0 always: the enumeration starts there whatever the limits.
+  static void fill(float* terms, float coefficient, int largest) {
+    for (int n = 0; n <= largest || n == 0; ++n) terms[n] = coefficient * static_cast<float>(n * n);
+  }
+
+  const QuadraticForm& form_;
+  float h_[largestIndex + 1];
+  float k_[largestIndex + 1];
+  float l_[largestIndex + 1];
+};
+
+// sin²θ straight from the form, for the systems without square terms.
+template <int System>
+struct DirectSinSquared {
+  const QuadraticForm& form;
+  float operator()(int h, int k, int l) const { return sinSquaredOf(form, System, h, k, l); }
+};
+
+template <int System>
+struct TabledSinSquared {
+  SquareTerms terms;
+  float operator()(int h, int k, int l) const { return terms.sinSquared<System>(h, k, l); }
+};
+
 // The pass for one system, known when compiled: the enumeration step and
 // sin²θ come inline.
-template <int System>
-void indexingPass(const QuadraticForm& form, const ObservedPattern& pattern, const RunParameters& params,
-                  const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
-                  CalculatedLineTable& table) {
+template <int System, class SinSquared>
+void indexingPass(const SinSquared& sinSquaredOfReflection, const ObservedPattern& pattern,
+                  const RunParameters& params, const IndexLimits& limits, const PassThresholds& thresholds,
+                  IndexingKey keyMode, CalculatedLineTable& table) {
   table.reset();
   const ObservedLineMatcher matcher(pattern, params);
   KeyIndex index;
   int h = 0, k = 0, l = 0;
   while (indexing::advanceIndices(System, limits, h, k, l)) {
-    const float sinSquared = sinSquaredOf(form, System, h, k, l);
+    const float sinSquared = sinSquaredOfReflection(h, k, l);
     if (sinSquared > thresholds.sinSqLimit) continue;
     float observed = 0.0f;
     const int matched = matcher.match(sinSquared, observed);
@@ -169,6 +220,20 @@ void indexingPass(const QuadraticForm& form, const ObservedPattern& pattern, con
   }
 }
 
+// The systems with three axes take their square terms from a table when
+// the limits allow one.
+template <int System>
+void threeAxisPass(const QuadraticForm& form, const ObservedPattern& pattern, const RunParameters& params,
+                   const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
+                   CalculatedLineTable& table) {
+  if (SquareTerms::cover(limits)) {
+    const TabledSinSquared<System> sinSquared{SquareTerms(form, limits)};
+    indexingPass<System>(sinSquared, pattern, params, limits, thresholds, keyMode, table);
+  } else {
+    indexingPass<System>(DirectSinSquared<System>{form}, pattern, params, limits, thresholds, keyMode, table);
+  }
+}
+
 }  // namespace
 
 void runIndexingPass(const QuadraticForm& form, int system, const ObservedPattern& pattern,
@@ -177,18 +242,21 @@ void runIndexingPass(const QuadraticForm& form, int system, const ObservedPatter
                      CalculatedLineTable& table) {
   switch (system) {
     case tetragonal:
-      return indexingPass<tetragonal>(form, pattern, params, limits, thresholds, keyMode, table);
+      return indexingPass<tetragonal>(DirectSinSquared<tetragonal>{form}, pattern, params, limits, thresholds,
+                                      keyMode, table);
     case hexagonal:
-      return indexingPass<hexagonal>(form, pattern, params, limits, thresholds, keyMode, table);
+      return indexingPass<hexagonal>(DirectSinSquared<hexagonal>{form}, pattern, params, limits, thresholds,
+                                     keyMode, table);
     case orthorhombic:
-      return indexingPass<orthorhombic>(form, pattern, params, limits, thresholds, keyMode, table);
+      return threeAxisPass<orthorhombic>(form, pattern, params, limits, thresholds, keyMode, table);
     case monoclinic:
-      return indexingPass<monoclinic>(form, pattern, params, limits, thresholds, keyMode, table);
+      return threeAxisPass<monoclinic>(form, pattern, params, limits, thresholds, keyMode, table);
     case triclinic:
-      return indexingPass<triclinic>(form, pattern, params, limits, thresholds, keyMode, table);
+      return threeAxisPass<triclinic>(form, pattern, params, limits, thresholds, keyMode, table);
     default:
       // Every other code enumerates, computes and compares as cubic.
-      return indexingPass<cubic>(form, pattern, params, limits, thresholds, keyMode, table);
+      return indexingPass<cubic>(DirectSinSquared<cubic>{form}, pattern, params, limits, thresholds, keyMode,
+                                 table);
   }
 }
 

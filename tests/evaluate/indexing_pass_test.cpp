@@ -71,11 +71,14 @@ void expectSameTables(const CalculatedLineTable& fast, const CalculatedLineTable
   }
 }
 
-// Both passes of the form, fast and plain; returns the table keyed by the calculated sin²θ.
+// Both passes of the form, fast and plain, within the given limits or those
+// of the form; returns the table keyed by the calculated sin²θ.
 CalculatedLineTable compareWithThePlainPass(const QuadraticForm& form, int system, const ObservedPattern& pattern,
-                                            const RunParameters& params, int trial) {
+                                            const RunParameters& params, int trial,
+                                            const IndexLimits* givenLimits = nullptr) {
   const PassThresholds thresholds = computePassThresholds(pattern, params);
-  const IndexLimits limits = computeIndexLimits(form, system, thresholds.sinSqLimit);
+  const IndexLimits limits =
+      givenLimits != nullptr ? *givenLimits : computeIndexLimits(form, system, thresholds.sinSqLimit);
   CalculatedLineTable plain;
   for (IndexingKey key : {IndexingKey::observed, IndexingKey::calculated}) {
     CalculatedLineTable fast;
@@ -122,6 +125,19 @@ TEST(IndexingPass, FullTableEndsThePassAsInThePlainPass) {
     const CalculatedLineTable calculatedKeys = compareWithThePlainPass(form, system, pattern, params, trial);
     if (system != cubic) {
       EXPECT_EQ(calculatedKeys.count, maxCalculatedLines) << trial;
+    }
+  }
+}
+
+// Limits beyond the table of square terms, as no form within the index
+// bound gives but a caller may ask for: the terms come from the form itself.
+TEST(IndexingPass, LimitsBeyondTheSquareTermsAsInThePlainPass) {
+  std::mt19937 rng(511);
+  for (int system : {orthorhombic, monoclinic, triclinic}) {
+    const QuadraticForm form = randomForm(rng, system, false);
+    const ObservedPattern pattern = randomPattern(rng, form, system);
+    for (const IndexLimits limits : {IndexLimits{520, 2, 3}, IndexLimits{3, 520, 2}, IndexLimits{2, 3, 520}}) {
+      compareWithThePlainPass(form, system, pattern, RunParameters{}, system, &limits);
     }
   }
 }
