@@ -1,7 +1,9 @@
 // Exact rounding of a float to a fixed number of decimals, for the F fields of the reports.
 #include "report/fixed_decimal.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <limits>
 
 namespace kavri {
@@ -14,6 +16,17 @@ constexpr std::uint64_t powerOfTen(int exponent) {
   for (int i = 0; i < exponent; ++i) power *= 10;
   return power;
 }
+
+constexpr std::array<std::uint64_t, largestDecimals + 1> powersOfTen = [] {
+  std::array<std::uint64_t, largestDecimals + 1> powers{};
+  for (int i = 0; i <= largestDecimals; ++i) powers[static_cast<std::size_t>(i)] = powerOfTen(i);
+  return powers;
+}();
+
+// Up to 10^11 the product m * 10^d stays below 2^61, so with the half unit
+// added (below 2^62 for a shift up to 63) it is taken in 64 bits.
+constexpr int largestNarrowDecimals = 11;
+constexpr int largestNarrowShift = 63;
 
 }  // namespace
 
@@ -30,7 +43,7 @@ std::optional<std::uint64_t> scaledRoundedMagnitude(float value, int decimals) {
   const std::uint32_t fraction = bits & 0x7fffffu;
   const std::uint64_t mantissa = biased == 0 ? fraction : (fraction | 0x800000u);
   const int exponent = (biased == 0 ? 1 : biased) - 150;
-  const std::uint64_t scale = powerOfTen(decimals);
+  const std::uint64_t scale = powersOfTen[static_cast<std::size_t>(decimals)];
   constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
   if (exponent >= 0) {
     if (exponent > 39) return std::nullopt;
@@ -39,6 +52,9 @@ std::optional<std::uint64_t> scaledRoundedMagnitude(float value, int decimals) {
     return whole * scale;
   }
   const int shift = -exponent;
+  if (shift <= largestNarrowShift && decimals <= largestNarrowDecimals) {
+    return (mantissa * scale + (std::uint64_t{1} << (shift - 1))) >> shift;
+  }
   __extension__ using Wide = unsigned __int128;
   const Wide product = static_cast<Wide>(mantissa) * scale;  // below 2^88
   if (shift > 120) return 0;  // below half a unit of the last decimal

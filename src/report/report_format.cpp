@@ -2,8 +2,10 @@
 #include "report/report_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "report/fixed_decimal.h"
@@ -92,21 +94,94 @@ ParsedFormat parseFormat(std::string_view format) {
 
 namespace {
 
-void appendAsterisks(std::string& line, int width) { line.append(static_cast<size_t>(width), '*'); }
+void appendAsterisks(RenderedText& line, int width) {
+  std::memset(line.extend(static_cast<size_t>(width)), '*', static_cast<size_t>(width));
+}
 
-void appendRightJustified(std::string& line, std::string_view digits, int width) {
+void appendRightJustified(RenderedText& line, std::string_view digits, int width) {
   if (static_cast<int>(digits.size()) > width) {
     appendAsterisks(line, width);
     return;
   }
-  line.append(static_cast<size_t>(width) - digits.size(), ' ');
-  line.append(digits);
+  char* const field = line.extend(static_cast<size_t>(width));
+  const size_t blanks = static_cast<size_t>(width) - digits.size();
+  std::memset(field, ' ', blanks);
+  std::memcpy(field + blanks, digits.data(), digits.size());
 }
 
-void renderInteger(std::string& line, int value, int width) {
-  char buffer[16];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  appendRightJustified(line, std::string_view(buffer, result.ptr - buffer), width);
+// A number field built from its right end in a blank-filled buffer. A field
+// no wider than `room` goes out in one copy of fixed size, blanks and all.
+class NumberField {
+ public:
+  static constexpr int room = static_cast<int>(RenderedText::spare);
+
+  NumberField() { std::memset(buffer_, ' ', sizeof buffer_); }
+
+  void put(char c) { *--first_ = c; }
+  // The last `count` decimal digits of `value` (leading zeros kept); returns what is left.
+  std::uint64_t putDigits(std::uint64_t value, int count) {
+    for (; count >= 2; count -= 2) {
+      putPair(static_cast<unsigned>(value % 100));
+      value /= 100;
+    }
+    if (count == 1) {
+      put(static_cast<char>('0' + value % 10));
+      value /= 10;
+    }
+    return value;
+  }
+  // Every digit of `value`; nothing for 0.
+  void putAllDigits(std::uint64_t value) {
+    while (value >= 100) {
+      putPair(static_cast<unsigned>(value % 100));
+      value /= 100;
+    }
+    if (value >= 10) {
+      putPair(static_cast<unsigned>(value));
+    } else if (value != 0) {
+      put(static_cast<char>('0' + value));
+    }
+  }
+
+  void appendTo(RenderedText& line, int width) const {
+    const int length = static_cast<int>(end_ - first_);
+    if (length > width) {
+      appendAsterisks(line, width);
+    } else if (width <= room) {
+      std::memcpy(line.extend(static_cast<size_t>(width)), end_ - width, static_cast<size_t>(room));
+    } else {
+      appendRightJustified(line, std::string_view(first_, static_cast<size_t>(length)), width);
+    }
+  }
+
+ private:
+  // Two digits, 00 to 99, from a table of them.
+  void putPair(unsigned pair) {
+    static constexpr std::array<char, 200> pairs = [] {
+      std::array<char, 200> digits{};
+      for (int i = 0; i < 100; ++i) {
+        digits[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        digits[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+      }
+      return digits;
+    }();
+    first_ -= 2;
+    std::memcpy(first_, pairs.data() + 2 * pair, 2);
+  }
+
+  // Blanks before the end for the field, blanks after it for the fixed-size copy.
+  char buffer_[2 * room];
+  char* const end_ = buffer_ + room;
+  char* first_ = end_;
+};
+
+void renderInteger(RenderedText& line, int value, int width) {
+  NumberField field;
+  const std::uint64_t magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  if (magnitude == 0) field.put('0');
+  field.putAllDigits(magnitude);
+  if (value < 0) field.put('-');
+  field.appendTo(line, width);
 }
 
 // Adds one unit in the last digit of a digit string with a point, carrying.
@@ -144,7 +219,7 @@ bool roundedDigits(float magnitude, int decimals, std::string& text) {
 
 // The general path of Fw.d, for what the exact 64-bit rounding cannot hold
 // (magnitudes beyond 2^64 / 10^d, more than 19 decimals).
-void renderRealGeneral(std::string& line, float value, int width, int decimals) {
+void renderRealGeneral(RenderedText& line, float value, int width, int decimals) {
   std::string text;
   if (!roundedDigits(std::fabs(value), decimals, text)) {
     appendAsterisks(line, width);
@@ -160,7 +235,7 @@ void renderRealGeneral(std::string& line, float value, int width, int decimals) 
 // Fw.d: the float rounded to d decimals (exactly, from its binary value);
 // no digit before the point when the rounded magnitude is below 1 and d >= 1,
 // no minus sign when it rounds to zero.
-void renderReal(std::string& line, float value, int width, int decimals) {
+void renderReal(RenderedText& line, float value, int width, int decimals) {
   if (!std::isfinite(value)) {
     appendAsterisks(line, width);
     return;
@@ -170,40 +245,35 @@ void renderReal(std::string& line, float value, int width, int decimals) {
     renderRealGeneral(line, value, width, decimals);
     return;
   }
-  // Built from the right: 20 digits, the point and the sign fit.
-  char buffer[24];
-  char* const end = buffer + sizeof buffer;
-  char* first = end;
-  std::uint64_t rest = *scaled;
-  if (decimals == 0) *--first = '.';
-  for (int i = 0; i < decimals; ++i) {
-    *--first = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  if (decimals > 0) *--first = '.';
-  if (rest == 0 && decimals == 0) *--first = '0';
-  while (rest != 0) {
-    *--first = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  if (std::signbit(value) && *scaled != 0) *--first = '-';
-  appendRightJustified(line, std::string_view(first, static_cast<size_t>(end - first)), width);
+  // At most 20 digits, the point and the sign: well within the field's room.
+  NumberField field;
+  if (decimals == 0) field.put('.');
+  std::uint64_t rest = field.putDigits(*scaled, decimals);
+  if (decimals > 0) field.put('.');
+  if (rest == 0 && decimals == 0) field.put('0');
+  field.putAllDigits(rest);
+  if (std::signbit(value) && *scaled != 0) field.put('-');
+  field.appendTo(line, width);
 }
 
-void renderText(std::string& line, std::string_view text, int width) {
+void appendText(RenderedText& line, std::string_view text) {
+  std::memcpy(line.extend(text.size()), text.data(), text.size());
+}
+
+void renderText(RenderedText& line, std::string_view text, int width) {
   if (width == 0) {
-    line.append(text);
+    appendText(line, text);
   } else if (static_cast<int>(text.size()) >= width) {
-    line.append(text.substr(0, static_cast<size_t>(width)));
+    appendText(line, text.substr(0, static_cast<size_t>(width)));
   } else {
-    line.append(text);
-    line.append(static_cast<size_t>(width) - text.size(), ' ');
+    appendText(line, text);
+    std::memset(line.extend(static_cast<size_t>(width) - text.size()), ' ', static_cast<size_t>(width) - text.size());
   }
 }
 
 // A value of the wrong kind for its field is converted, so that a mistake in
 // a report can never lose the line.
-void renderValue(std::string& line, const FormatItem& item, const FormatValue& value) {
+void renderValue(RenderedText& line, const FormatItem& item, const FormatValue& value) {
   switch (item.kind) {
     case FormatItem::Kind::integer:
       if (value.kind == FormatValue::Kind::integer) {
@@ -243,20 +313,28 @@ std::vector<std::string> renderLines(std::string_view format, const FormatValue*
 
 }  // namespace
 
+void RenderedText::grow(std::size_t n) {
+  const std::size_t capacity = std::max(2 * capacity_, std::max<std::size_t>(size_ + n + spare, 256));
+  std::unique_ptr<char[]> data(new char[capacity]);
+  if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
 void renderParsedFormat(const ParsedFormat& format, const FormatValue* values, size_t count,
                         RenderedLines& lines) {
   lines.text.clear();
   lines.ends.clear();
-  std::string& text = lines.text;
+  RenderedText& text = lines.text;
   size_t next = 0;
   while (true) {
     for (const FormatItem& item : format.items) {
       switch (item.kind) {
         case FormatItem::Kind::literal:
-          text.append(format.text, item.literalStart, item.literalLength);
+          appendText(text, std::string_view(format.text).substr(item.literalStart, item.literalLength));
           break;
         case FormatItem::Kind::blanks:
-          text.append(static_cast<size_t>(item.width), ' ');
+          std::memset(text.extend(static_cast<size_t>(item.width)), ' ', static_cast<size_t>(item.width));
           break;
         case FormatItem::Kind::lineEnd:
           lines.ends.push_back(text.size());

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,15 +48,52 @@ struct ParsedFormat {
 // items may be separated by blanks or commas. A malformed item is skipped.
 ParsedFormat parseFormat(std::string_view format);
 
+// Characters written in place: a field is laid out where it stands in one
+// step instead of being appended piece by piece. The storage only grows.
+class RenderedText {
+ public:
+  RenderedText() = default;
+  RenderedText(RenderedText&& other) noexcept { *this = std::move(other); }
+  RenderedText& operator=(RenderedText&& other) noexcept {
+    data_ = std::move(other.data_);
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    other.size_ = other.capacity_ = 0;
+    return *this;
+  }
+
+  void clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return std::string_view(data_.get(), size_); }
+  // Room kept beyond the end: a field of up to this many characters may be
+  // written whole at the pointer extend returns, whatever its width.
+  static constexpr std::size_t spare = 32;
+
+  // The next n characters, for the caller to fill.
+  char* extend(std::size_t n) {
+    if (n > capacity_ - size_ - spare || capacity_ == 0) grow(n);
+    char* const start = data_.get() + size_;
+    size_ += n;
+    return start;
+  }
+
+ private:
+  void grow(std::size_t n);
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // The lines of one write, one after another in `text`; line i ends at ends[i].
 struct RenderedLines {
-  std::string text;
+  RenderedText text;
   std::vector<std::size_t> ends;
 
   std::size_t count() const { return ends.size(); }
   std::string_view line(std::size_t i) const {
     const std::size_t start = i == 0 ? 0 : ends[i - 1];
-    return std::string_view(text).substr(start, ends[i] - start);
+    return text.view().substr(start, ends[i] - start);
   }
 };
 

@@ -22,9 +22,17 @@ constexpr unsigned checksPerKeyboardPoll = 64;
 // run killed by a second signal loses little.
 constexpr auto flushInterval = std::chrono::milliseconds(200);
 
-// FNV-1a, 64 bits: a digest of the lines, not a security measure.
+// A digest of the lines, not a security measure: FNV-1a taken eight bytes
+// at a time, each step followed by a shift that brings the high bits down
+// (a multiplication alone never carries them into the low ones). Every step
+// is invertible, so two texts that differ in one word never share a digest.
 constexpr std::uint64_t digestStart = 14695981039346656037ull;
 constexpr std::uint64_t digestPrime = 1099511628211ull;
+
+std::uint64_t digestStep(std::uint64_t h, std::uint64_t word) {
+  h = (h ^ word) * digestPrime;
+  return h ^ (h >> 32);
+}
 
 const char* channelLabel(Channel channel) {
   switch (channel) {
@@ -105,7 +113,7 @@ void ReportStreams::writeFree(Channel channel, std::string_view text, int value)
   line.append(text);
   RenderedLines rendered = std::move(renderedLines_);
   render(R"(1X I5)", {value}, rendered);
-  line.append(rendered.text);
+  line.append(rendered.text.view());
   renderedLines_ = std::move(rendered);
   emitLine(channel, line);
 }
@@ -119,10 +127,19 @@ void ReportStreams::writeText(Channel channel, std::string_view line) {
 }
 
 void ReportStreams::digestLine(Channel channel, std::string_view line) {
-  std::uint64_t h = digest_;
-  h = (h ^ static_cast<std::uint64_t>(channel)) * digestPrime;
-  for (char c : line) h = (h ^ static_cast<unsigned char>(c)) * digestPrime;
-  digest_ = (h ^ '\n') * digestPrime;
+  std::uint64_t h = digestStep(digest_, static_cast<std::uint64_t>(channel));
+  const char* text = line.data();
+  std::size_t left = line.size();
+  for (; left >= 8; left -= 8, text += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text, 8);
+    h = digestStep(h, word);
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, text, left);
+  h = digestStep(h, tail);
+  // The length ends the line: a tail of NULs is not an absent one.
+  digest_ = digestStep(h, static_cast<std::uint64_t>(line.size()) << 8 | '\n');
 }
 
 std::uint64_t ReportStreams::takeOutputDigest() {

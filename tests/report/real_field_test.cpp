@@ -117,7 +117,7 @@ TEST(RealField, MatchesTheFullDecimalExpansionOverRandomFloats) {
       // The reports' own fields, then random ones, then more decimals than
       // 64 bits hold for larger values.
       const int fields[][2] = {{10, 6}, {7, 3}, {6, 0}, {8, 4}, {widths(random), decimalCounts(random)}, {40, 19},
-                               {60, 25}};
+                               {60, 25}, {32, 9}, {33, 9}};
       for (const auto& field : fields) {
         const std::string expected = realFromFullExpansion(value, field[0], field[1]);
         const std::string actual = rendered(value, field[0], field[1]);
