@@ -26,5 +26,5 @@ for pattern in "$here"/tests/data/patterns/p*.dat "$here"/tests/data/patterns-ro
   }
 done
 cmake -S "$here" -B "$build" -DKAVRI_PGO=USE > /dev/null
-cmake --build "$build" --target kavri kavri_bench -j 4 > /dev/null
+cmake --build "$build" --target kavri kavri_bench kavri_timed_run -j 4 > /dev/null
 echo "$build/kavri"

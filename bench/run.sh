@@ -6,7 +6,7 @@
 # Configures and builds the Release program and kavri_bench in build-bench,
 # then for every pattern (default: tests/data/patterns/p*.dat and
 # tests/data/patterns-robust/r*.dat) runs a full default search RUNS times
-# (default 5) with the real kavri binary under /usr/bin/time, and once with
+# (default 5) with the real kavri binary under kavri_timed_run, and once with
 # kavri_bench for the number of trial forms each stage screened. Prints per
 # pattern the median wall time, the peak memory, the trials per stage, their
 # total and the trials per second, plus a total row, and writes the same
@@ -22,11 +22,11 @@
 # --pgo builds the current program with profile-guided optimisation, trained
 # on the bundled patterns (bench/pgo_build.sh).
 #
-# Needs cmake, a C++20 compiler, /usr/bin/time (Debian: apt install
-# time), GNU date and awk (and git for --baseline). The wall time is taken
-# around each whole run with nanosecond resolution (the 10 ms steps of
-# /usr/bin/time are too coarse for the short runs); the peak memory is
-# /usr/bin/time's maximum resident set.
+# Needs cmake, a C++20 compiler, awk (and git for --baseline). Each run is
+# timed by kavri_timed_run (bench/timed_run.cpp), from the creation of the
+# process to its end with nanosecond resolution, so that no shell, `date` or
+# /usr/bin/time start-up (about 4 ms on the machines here) is counted with
+# it; the peak memory is the run's maximum resident set.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-bench"
@@ -42,7 +42,6 @@ while [ $# -gt 0 ]; do
   esac
 done
 case $runs in '' | *[!0-9]* | 0) echo "bench/run.sh: RUNS must be a positive whole number" >&2; exit 2 ;; esac
-[ -x /usr/bin/time ] || { echo "bench/run.sh: needs /usr/bin/time (Debian: apt install time)" >&2; exit 2; }
 if [ $# -eq 0 ]; then set -- "$here"/tests/data/patterns/p*.dat "$here"/tests/data/patterns-robust/r*.dat; fi
 for pattern in "$@"; do
   [ -r "$pattern" ] || { echo "bench/run.sh: cannot read $pattern" >&2; exit 2; }
@@ -52,8 +51,9 @@ if [ "$pgo" -eq 1 ]; then
   "$here/bench/pgo_build.sh" "$build" > /dev/null
 else
   cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAVRI_TESTS=OFF -DKAVRI_PGO=OFF > /dev/null
-  cmake --build "$build" --target kavri kavri_bench -j 4 > /dev/null
+  cmake --build "$build" --target kavri kavri_bench kavri_timed_run -j 4 > /dev/null
 fi
+timer="$build/bench/kavri_timed_run"
 program="$build/kavri"
 baseProgram=""
 if [ -n "$baseline" ]; then
@@ -74,17 +74,14 @@ csv="$here/bench/results/$(date -u +%Y-%m-%dT%H%M%SZ).csv"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # One timed run of a program on a pattern: appends the wall time (ns) to
-# $work/walls.$2 and the peak to $work/peaks.$2.
+# $work/walls.$2 and the peak (kB) to $work/peaks.$2.
 timedRun() {
-  start=$(date +%s%N)
-  /usr/bin/time -f '%M' -o "$work/peak" \
-    "$1" "$pattern" "$work/long.out" "$work/short.out" < /dev/null > /dev/null 2>&1 || {
+  figures=$("$timer" "$1" "$pattern" "$work/long.out" "$work/short.out") || {
     echo "bench/run.sh: $1 failed on $pattern" >&2
     exit 1
   }
-  end=$(date +%s%N)
-  echo $((end - start)) >> "$work/walls.$2"
-  tail -1 "$work/peak" >> "$work/peaks.$2"
+  echo "${figures% *}" >> "$work/walls.$2"
+  echo "${figures#* }" >> "$work/peaks.$2"
 }
 
 # One line per pattern: name wall_s peak_kB, the eight fields of kavri_bench

@@ -6,6 +6,7 @@
 
 #include "core/crystal_system.h"
 #include "evaluate/quadratic_form_cell.h"
+#include "evaluate/reflection_steps.h"
 
 namespace kavri {
 namespace {
@@ -21,117 +22,6 @@ int largestIndexWithin(float coefficient, float limit) {
   int n = 1;
   while (n <= maxIndex && static_cast<float>(n * n) * coefficient <= limit) ++n;
   return n - 1;
-}
-
-// k and l of the orthorhombic and monoclinic orders, once h has run through its row.
-int advanceRowAndLayer(const IndexLimits& limits, int& k, int& l) {
-  if (k < limits.kMax) {
-    ++k;
-    return 1;
-  }
-  if (l < limits.lMax) {
-    k = 0;
-    ++l;
-    return 1;
-  }
-  return 0;
-}
-
-int advanceIndices(int system, const IndexLimits& limits, int& h, int& k, int& l) {
-  switch (system) {
-    case tetragonal:
-    case hexagonal:
-      // h >= k >= 0 in every layer l >= 0.
-      if (h < limits.hMax) {
-        ++h;
-      } else if (k < limits.kMax) {
-        ++k;
-        h = k;
-      } else if (l < limits.lMax) {
-        ++l;
-        h = 0;
-        k = 0;
-      } else {
-        return 0;
-      }
-      return 1;
-    case orthorhombic:
-      if (h < limits.hMax) {
-        ++h;
-        return 1;
-      }
-      h = 0;
-      return advanceRowAndLayer(limits, k, l);
-    case monoclinic:
-      // h·l changes sign with h, so both signs of h are needed when l > 0.
-      if (h * l > 0) {
-        h = -h;
-        return 1;
-      }
-      if (std::abs(h) < limits.hMax) {
-        h = std::abs(h) + 1;
-        return 1;
-      }
-      h = 0;
-      return advanceRowAndLayer(limits, k, l);
-    case triclinic:
-      // Half of reciprocal space: l >= 0, k of either sign when l > 0, h of
-      // either sign except on the h axis itself.
-      if ((std::abs(k) + l != 0) && h > 0) {
-        h = -h;
-        return 1;
-      }
-      if (std::abs(h) < limits.hMax) {
-        h = std::abs(h) + 1;
-        return 1;
-      }
-      h = 0;
-      if (l > 0 && k > 0) {
-        k = -k;
-      } else if (std::abs(k) < limits.kMax) {
-        k = std::abs(k) + 1;
-      } else if (l < limits.lMax) {
-        k = 0;
-        ++l;
-      } else {
-        return 0;
-      }
-      return 1;
-    default:
-      // Cubic: h >= k >= l >= 0.
-      if (h < limits.hMax) {
-        ++h;
-      } else if (k < limits.kMax) {
-        ++k;
-        h = k;
-      } else if (l < limits.lMax) {
-        ++l;
-        k = l;
-        h = l;
-      } else {
-        return 0;
-      }
-      return 1;
-  }
-}
-
-// Whether two index triples give the same sin²θ for every cell of the system.
-bool sameInvariants(int system, const CalculatedLine& e, int h, int k, int l) {
-  switch (system) {
-    case tetragonal:
-      return e.h * e.h + e.k * e.k == h * h + k * k && e.l * e.l == l * l;
-    case hexagonal:
-      return e.h * e.h + e.h * e.k + e.k * e.k == h * h + h * k + k * k && e.l * e.l == l * l;
-    case orthorhombic:
-      return e.h * e.h == h * h && e.k * e.k == k * k && e.l * e.l == l * l;
-    case monoclinic:
-      return e.h * e.l == h * l && e.h * e.h == h * h && e.k * e.k == k * k && e.l * e.l == l * l;
-    case triclinic:
-      return e.h * e.k == h * k && e.k * e.l == k * l && e.h * e.l == h * l && e.h * e.h == h * h &&
-             e.k * e.k == k * k && e.l * e.l == l * l;
-    default:
-      return e.h * e.h + e.k * e.k + e.l * e.l == h * h + k * k + l * l;
-  }
 }
 
 // First entry whose key equals `key` exactly, or 0.
@@ -179,7 +69,7 @@ IndexLimits computeIndexLimits(const QuadraticForm& form, int system, float sinS
 
 int nextReflection(const QuadraticForm& form, int system, const IndexLimits& limits, int& h,
                    int& k, int& l, float& sinSquared) {
-  if (!advanceIndices(system, limits, h, k, l)) return 0;
+  if (!indexing::advanceIndices(system, limits, h, k, l)) return 0;
   sinSquared = computeSinSquared(form, system, h, k, l);
   return 1;
 }
@@ -200,56 +90,18 @@ int isSystematicCoincidence(float sinSquared, const CalculatedLineTable& table, 
                             int l, int system) {
   const int entry = findKey(table, sinSquared);
   if (entry == 0) return 0;
-  return sameInvariants(system, table.lines[entry], h, k, l) ? 1 : 0;
+  return indexing::sameInvariants(system, table.lines[entry], h, k, l) ? 1 : 0;
 }
 
 int recordIndexedLine(float key, CalculatedLineTable& table, int h, int k, int l, int system) {
   const int entry = findKey(table, key);
   if (entry != 0) {
-    if (!sameInvariants(system, table.lines[entry], h, k, l)) table.lines[entry].singleIndexed = 0;
+    if (!indexing::sameInvariants(system, table.lines[entry], h, k, l)) table.lines[entry].singleIndexed = 0;
     return 0;
   }
   if (table.count >= maxCalculatedLines) return 0;
-  ++table.count;
-  CalculatedLine& line = table.lines[table.count];
-  line.key = key;
-  line.h = h;
-  line.k = k;
-  line.l = l;
-  line.singleIndexed = 1;
+  indexing::appendLine(table, key, h, k, l);
   return 1;
-}
-
-void runIndexingPass(const QuadraticForm& form, int system, const ObservedPattern& pattern,
-                     const RunParameters& params, const IndexLimits& limits,
-                     const PassThresholds& thresholds, IndexingKey keyMode,
-                     CalculatedLineTable& table) {
-  table.reset();
-  int h = 0, k = 0, l = 0;
-  float sinSquared = 0.0f;
-  while (nextReflection(form, system, limits, h, k, l, sinSquared)) {
-    if (sinSquared > thresholds.sinSqLimit) continue;
-    float observed = 0.0f;
-    const int matched = matchObservedLine(sinSquared, pattern.sst, pattern.lineCount, params.SSQTL,
-                                          params.D1, params.D2, observed);
-    // A reflection that the lattice forces onto a line already recorded is
-    // not a separate calculated line for the figures of merit.
-    bool counted = true;
-    if (sinSquared <= thresholds.lastObserved) {
-      if (isSystematicCoincidence(sinSquared, table, h, k, l, system)) {
-        counted = false;
-      } else {
-        ++table.calculatedToLast;
-      }
-    }
-    if (counted) {
-      if (thresholds.q30 != 0.0f && sinSquared <= thresholds.q30) ++table.calculatedTo30;
-      if (thresholds.q20 != 0.0f && sinSquared <= thresholds.q20) ++table.calculatedTo20;
-    }
-    if (!matched) continue;
-    const float key = keyMode == IndexingKey::observed ? observed : sinSquared;
-    if (recordIndexedLine(key, table, h, k, l, system) && table.count >= maxCalculatedLines) break;
-  }
 }
 
 }  // namespace kavri

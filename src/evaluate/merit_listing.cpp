@@ -2,9 +2,9 @@
 #include "evaluate/merit_listing.h"
 
 #include <cmath>
-#include <utility>
 
 #include "evaluate/figures_of_merit.h"
+#include "evaluate/line_order.h"
 
 namespace kavri {
 
@@ -17,39 +17,27 @@ float twoThetaOf(float sinSquared) {
 
 float spacingOf(float sinSquared, float wavelength) { return wavelength / (2.0f * std::sqrt(sinSquared)); }
 
-// Every line of the listing goes to the files whose switch is on.
+// Every line of the listing goes to the files whose switch is on, to the
+// long output file first; a line for both is rendered once.
 class ListingWriter {
  public:
   ListingWriter(ReportStreams& report, PrintSwitches switches) : report_(report), switches_(switches) {}
 
   template <class... Values>
   void write(std::string_view format, Values... values) {
-    if (switches_.printToOutput != 0) report_.write(Channel::longOutput, format, values...);
-    if (switches_.printToCondensed != 0) report_.write(Channel::condensed, format, values...);
+    if (switches_.printToOutput != 0 && switches_.printToCondensed != 0) {
+      report_.write({Channel::longOutput, Channel::condensed}, format, values...);
+    } else if (switches_.printToOutput != 0) {
+      report_.write(Channel::longOutput, format, values...);
+    } else if (switches_.printToCondensed != 0) {
+      report_.write(Channel::condensed, format, values...);
+    }
   }
 
  private:
   ReportStreams& report_;
   PrintSwitches switches_;
 };
-
-// Selection sort by key; among equal keys the last one found moves up. The
-// singleIndexed flags stay where they are: the final pass no longer needs them.
-void sortByKey(CalculatedLineTable& table) {
-  for (int i = 1; i <= table.count; ++i) {
-    int smallest = i;
-    for (int j = i; j <= table.count; ++j) {
-      if (table.lines[j].key <= table.lines[smallest].key) smallest = j;
-    }
-    if (smallest == i) continue;
-    CalculatedLine& a = table.lines[i];
-    CalculatedLine& b = table.lines[smallest];
-    std::swap(a.key, b.key);
-    std::swap(a.h, b.h);
-    std::swap(a.k, b.k);
-    std::swap(a.l, b.l);
-  }
-}
 
 enum RangeIndex { upTo20 = 0, upTo30 = 1, upToLast = 2 };
 

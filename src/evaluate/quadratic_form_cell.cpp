@@ -115,24 +115,7 @@ int triclinicCell(const QuadraticForm& f, float wavelength, float maxCellEdge, f
 }  // namespace
 
 float computeSinSquared(const QuadraticForm& f, int system, int h, int k, int l) {
-  switch (system) {
-    case tetragonal:
-      return f.A11 * static_cast<float>(h * h + k * k) + f.A22 * static_cast<float>(l * l);
-    case orthorhombic:
-      return f.A11 * static_cast<float>(h * h) + f.A22 * static_cast<float>(k * k) +
-             f.A33 * static_cast<float>(l * l);
-    case hexagonal:
-      return f.A11 * static_cast<float>(h * h + h * k + k * k) + f.A22 * static_cast<float>(l * l);
-    case monoclinic:
-      return f.A11 * static_cast<float>(h * h) + f.A22 * static_cast<float>(k * k) +
-             f.A33 * static_cast<float>(l * l) + f.A13 * static_cast<float>(h * l);
-    case triclinic:
-      return f.A11 * static_cast<float>(h * h) + f.A22 * static_cast<float>(k * k) +
-             f.A33 * static_cast<float>(l * l) + f.A13 * static_cast<float>(h * l) +
-             f.A12 * static_cast<float>(h * k) + f.A23 * static_cast<float>(k * l);
-    default:
-      return f.A11 * static_cast<float>(h * h + k * k + l * l);
-  }
+  return sinSquaredOf(f, system, h, k, l);
 }
 
 int cellFromQuadraticForm(const QuadraticForm& f, float wavelength, int system, float maxCellEdge,

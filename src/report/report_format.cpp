@@ -2,19 +2,21 @@
 #include "report/report_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "report/fixed_decimal.h"
 
 namespace kavri {
 namespace {
 
-// One item of a parsed format.
-struct FormatItem {
-  enum class Kind { literal, integer, real, blanks, text, lineEnd } kind;
-  std::string_view literal;  // literal characters
-  int width = 0;             // Iw, Fw.d, nX (the count of blanks), Aw (0: full length)
-  int decimals = 0;          // Fw.d
-};
+bool takesValue(const FormatItem& item) {
+  return item.kind == FormatItem::Kind::integer || item.kind == FormatItem::Kind::real ||
+         item.kind == FormatItem::Kind::text;
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -27,10 +29,13 @@ int readNumber(std::string_view format, size_t& pos) {
   return value;
 }
 
-// Parses the whole format once; a malformed item is skipped, so a bad
-// format can never hang or crash a report.
-std::vector<FormatItem> parseFormat(std::string_view format) {
-  std::vector<FormatItem> items;
+}  // namespace
+
+// A malformed item is skipped, so a bad format can never hang or crash a report.
+ParsedFormat parseFormat(std::string_view format) {
+  ParsedFormat parsed;
+  parsed.text.assign(format);
+  std::vector<FormatItem>& items = parsed.items;
   size_t pos = 0;
   while (pos < format.size()) {
     const char c = format[pos];
@@ -41,12 +46,13 @@ std::vector<FormatItem> parseFormat(std::string_view format) {
     if (c == '"') {
       const size_t end = format.find('"', pos + 1);
       const size_t stop = end == std::string_view::npos ? format.size() : end;
-      items.push_back({FormatItem::Kind::literal, format.substr(pos + 1, stop - pos - 1)});
+      items.push_back({FormatItem::Kind::literal, static_cast<std::uint32_t>(pos + 1),
+                       static_cast<std::uint32_t>(stop - pos - 1)});
       pos = stop + 1;
       continue;
     }
     if (c == '/') {
-      items.push_back({FormatItem::Kind::lineEnd, {}});
+      items.push_back({FormatItem::Kind::lineEnd});
       ++pos;
       continue;
     }
@@ -56,10 +62,10 @@ std::vector<FormatItem> parseFormat(std::string_view format) {
       if (pos >= format.size()) break;
     }
     const char code = format[pos++];
-    FormatItem item{FormatItem::Kind::literal, {}};
+    FormatItem item{FormatItem::Kind::literal};
     switch (code) {
       case 'X':
-        items.push_back({FormatItem::Kind::blanks, {}, repeat});
+        items.push_back({FormatItem::Kind::blanks, 0, 0, repeat});
         continue;
       case 'I':
         item.kind = FormatItem::Kind::integer;
@@ -82,24 +88,100 @@ std::vector<FormatItem> parseFormat(std::string_view format) {
     }
     for (int r = 0; r < repeat && r < 1000; ++r) items.push_back(item);
   }
-  return items;
+  for (const FormatItem& item : items) parsed.hasValueItem = parsed.hasValueItem || takesValue(item);
+  return parsed;
 }
 
-void appendAsterisks(std::string& line, int width) { line.append(static_cast<size_t>(width), '*'); }
+namespace {
 
-void appendRightJustified(std::string& line, std::string_view digits, int width) {
+void appendAsterisks(RenderedText& line, int width) {
+  std::memset(line.extend(static_cast<size_t>(width)), '*', static_cast<size_t>(width));
+}
+
+void appendRightJustified(RenderedText& line, std::string_view digits, int width) {
   if (static_cast<int>(digits.size()) > width) {
     appendAsterisks(line, width);
     return;
   }
-  line.append(static_cast<size_t>(width) - digits.size(), ' ');
-  line.append(digits);
+  char* const field = line.extend(static_cast<size_t>(width));
+  const size_t blanks = static_cast<size_t>(width) - digits.size();
+  std::memset(field, ' ', blanks);
+  std::memcpy(field + blanks, digits.data(), digits.size());
 }
 
-void renderInteger(std::string& line, int value, int width) {
-  char buffer[16];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  appendRightJustified(line, std::string_view(buffer, result.ptr - buffer), width);
+// A number field built from its right end in a blank-filled buffer. A field
+// no wider than `room` goes out in one copy of fixed size, blanks and all.
+class NumberField {
+ public:
+  static constexpr int room = static_cast<int>(RenderedText::spare);
+
+  NumberField() { std::memset(buffer_, ' ', sizeof buffer_); }
+
+  void put(char c) { *--first_ = c; }
+  // The last `count` decimal digits of `value` (leading zeros kept); returns what is left.
+  std::uint64_t putDigits(std::uint64_t value, int count) {
+    for (; count >= 2; count -= 2) {
+      putPair(static_cast<unsigned>(value % 100));
+      value /= 100;
+    }
+    if (count == 1) {
+      put(static_cast<char>('0' + value % 10));
+      value /= 10;
+    }
+    return value;
+  }
+  // Every digit of `value`; nothing for 0.
+  void putAllDigits(std::uint64_t value) {
+    while (value >= 100) {
+      putPair(static_cast<unsigned>(value % 100));
+      value /= 100;
+    }
+    if (value >= 10) {
+      putPair(static_cast<unsigned>(value));
+    } else if (value != 0) {
+      put(static_cast<char>('0' + value));
+    }
+  }
+
+  void appendTo(RenderedText& line, int width) const {
+    const int length = static_cast<int>(end_ - first_);
+    if (length > width) {
+      appendAsterisks(line, width);
+    } else if (width <= room) {
+      std::memcpy(line.extend(static_cast<size_t>(width)), end_ - width, static_cast<size_t>(room));
+    } else {
+      appendRightJustified(line, std::string_view(first_, static_cast<size_t>(length)), width);
+    }
+  }
+
+ private:
+  // Two digits, 00 to 99, from a table of them.
+  void putPair(unsigned pair) {
+    static constexpr std::array<char, 200> pairs = [] {
+      std::array<char, 200> digits{};
+      for (int i = 0; i < 100; ++i) {
+        digits[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        digits[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+      }
+      return digits;
+    }();
+    first_ -= 2;
+    std::memcpy(first_, pairs.data() + 2 * pair, 2);
+  }
+
+  // Blanks before the end for the field, blanks after it for the fixed-size copy.
+  char buffer_[2 * room];
+  char* const end_ = buffer_ + room;
+  char* first_ = end_;
+};
+
+void renderInteger(RenderedText& line, int value, int width) {
+  NumberField field;
+  const std::uint64_t magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  if (magnitude == 0) field.put('0');
+  field.putAllDigits(magnitude);
+  if (value < 0) field.put('-');
+  field.appendTo(line, width);
 }
 
 // Adds one unit in the last digit of a digit string with a point, carrying.
@@ -135,13 +217,9 @@ bool roundedDigits(float magnitude, int decimals, std::string& text) {
   return true;
 }
 
-// Fw.d: the float rounded to d decimals (exactly, from its binary value);
-// no digit before the point when the rounded magnitude is below 1 and d >= 1.
-void renderReal(std::string& line, float value, int width, int decimals) {
-  if (!std::isfinite(value)) {
-    appendAsterisks(line, width);
-    return;
-  }
+// The general path of Fw.d, for what the exact 64-bit rounding cannot hold
+// (magnitudes beyond 2^64 / 10^d, more than 19 decimals).
+void renderRealGeneral(RenderedText& line, float value, int width, int decimals) {
   std::string text;
   if (!roundedDigits(std::fabs(value), decimals, text)) {
     appendAsterisks(line, width);
@@ -154,25 +232,48 @@ void renderReal(std::string& line, float value, int width, int decimals) {
   appendRightJustified(line, text, width);
 }
 
-void renderText(std::string& line, std::string_view text, int width) {
-  if (width == 0) {
-    line.append(text);
-  } else if (static_cast<int>(text.size()) >= width) {
-    line.append(text.substr(0, static_cast<size_t>(width)));
-  } else {
-    line.append(text);
-    line.append(static_cast<size_t>(width) - text.size(), ' ');
+// Fw.d: the float rounded to d decimals (exactly, from its binary value);
+// no digit before the point when the rounded magnitude is below 1 and d >= 1,
+// no minus sign when it rounds to zero.
+void renderReal(RenderedText& line, float value, int width, int decimals) {
+  if (!std::isfinite(value)) {
+    appendAsterisks(line, width);
+    return;
   }
+  const std::optional<std::uint64_t> scaled = scaledRoundedMagnitude(value, decimals);
+  if (!scaled) {
+    renderRealGeneral(line, value, width, decimals);
+    return;
+  }
+  // At most 20 digits, the point and the sign: well within the field's room.
+  NumberField field;
+  if (decimals == 0) field.put('.');
+  std::uint64_t rest = field.putDigits(*scaled, decimals);
+  if (decimals > 0) field.put('.');
+  if (rest == 0 && decimals == 0) field.put('0');
+  field.putAllDigits(rest);
+  if (std::signbit(value) && *scaled != 0) field.put('-');
+  field.appendTo(line, width);
 }
 
-bool takesValue(const FormatItem& item) {
-  return item.kind == FormatItem::Kind::integer || item.kind == FormatItem::Kind::real ||
-         item.kind == FormatItem::Kind::text;
+void appendText(RenderedText& line, std::string_view text) {
+  std::memcpy(line.extend(text.size()), text.data(), text.size());
+}
+
+void renderText(RenderedText& line, std::string_view text, int width) {
+  if (width == 0) {
+    appendText(line, text);
+  } else if (static_cast<int>(text.size()) >= width) {
+    appendText(line, text.substr(0, static_cast<size_t>(width)));
+  } else {
+    appendText(line, text);
+    std::memset(line.extend(static_cast<size_t>(width) - text.size()), ' ', static_cast<size_t>(width) - text.size());
+  }
 }
 
 // A value of the wrong kind for its field is converted, so that a mistake in
 // a report can never lose the line.
-void renderValue(std::string& line, const FormatItem& item, const FormatValue& value) {
+void renderValue(RenderedText& line, const FormatItem& item, const FormatValue& value) {
   switch (item.kind) {
     case FormatItem::Kind::integer:
       if (value.kind == FormatValue::Kind::integer) {
@@ -202,56 +303,64 @@ void renderValue(std::string& line, const FormatItem& item, const FormatValue& v
   }
 }
 
-std::vector<std::string> render(std::string_view format, const FormatValue* values, size_t count) {
-  const std::vector<FormatItem> items = parseFormat(format);
-  bool hasValueItem = false;
-  for (const FormatItem& item : items) hasValueItem = hasValueItem || takesValue(item);
-
+std::vector<std::string> renderLines(std::string_view format, const FormatValue* values, size_t count) {
+  RenderedLines rendered;
+  renderParsedFormat(parseFormat(format), values, count, rendered);
   std::vector<std::string> lines;
-  std::string line;
-  size_t next = 0;
-  while (true) {
-    for (const FormatItem& item : items) {
-      if (takesValue(item)) {
-        if (next >= count) {
-          lines.push_back(line);
-          return lines;
-        }
-        renderValue(line, item, values[next++]);
-        continue;
-      }
-      switch (item.kind) {
-        case FormatItem::Kind::literal:
-          line.append(item.literal);
-          break;
-        case FormatItem::Kind::blanks:
-          line.append(static_cast<size_t>(item.width), ' ');
-          break;
-        case FormatItem::Kind::lineEnd:
-          lines.push_back(line);
-          line.clear();
-          break;
-        default:
-          break;
-      }
-    }
-    // Values left over start the format again on a new line.
-    if (!hasValueItem || next >= count) break;
-    lines.push_back(line);
-    line.clear();
-  }
-  lines.push_back(line);
+  for (size_t i = 0; i < rendered.count(); ++i) lines.emplace_back(rendered.line(i));
   return lines;
 }
 
 }  // namespace
 
+void RenderedText::grow(std::size_t n) {
+  const std::size_t capacity = std::max(2 * capacity_, std::max<std::size_t>(size_ + n + spare, 256));
+  std::unique_ptr<char[]> data(new char[capacity]);
+  if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
+void renderParsedFormat(const ParsedFormat& format, const FormatValue* values, size_t count,
+                        RenderedLines& lines) {
+  lines.text.clear();
+  lines.ends.clear();
+  RenderedText& text = lines.text;
+  size_t next = 0;
+  while (true) {
+    for (const FormatItem& item : format.items) {
+      switch (item.kind) {
+        case FormatItem::Kind::literal:
+          appendText(text, std::string_view(format.text).substr(item.literalStart, item.literalLength));
+          break;
+        case FormatItem::Kind::blanks:
+          std::memset(text.extend(static_cast<size_t>(item.width)), ' ', static_cast<size_t>(item.width));
+          break;
+        case FormatItem::Kind::lineEnd:
+          lines.ends.push_back(text.size());
+          break;
+        default:
+          if (next >= count) {
+            lines.ends.push_back(text.size());
+            return;
+          }
+          renderValue(text, item, values[next++]);
+          break;
+      }
+    }
+    // Values left over start the format again on a new line.
+    if (!format.hasValueItem || next >= count) break;
+    lines.ends.push_back(text.size());
+  }
+  lines.ends.push_back(text.size());
+}
+
 std::vector<std::string> renderFormat(std::string_view format, std::initializer_list<FormatValue> values) {
-  return render(format, values.begin(), values.size());
+  return renderLines(format, values.begin(), values.size());
 }
 
 std::vector<std::string> renderFormat(std::string_view format, const std::vector<FormatValue>& values) {
-  return render(format, values.data(), values.size());
+  return renderLines(format, values.data(), values.size());
 }
 
 }  // namespace kavri

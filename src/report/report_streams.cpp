@@ -22,9 +22,17 @@ constexpr unsigned checksPerKeyboardPoll = 64;
 // run killed by a second signal loses little.
 constexpr auto flushInterval = std::chrono::milliseconds(200);
 
-// FNV-1a, 64 bits: a digest of the lines, not a security measure.
+// A digest of the lines, not a security measure: FNV-1a taken eight bytes
+// at a time, each step followed by a shift that brings the high bits down
+// (a multiplication alone never carries them into the low ones). Every step
+// is invertible, so two texts that differ in one word never share a digest.
 constexpr std::uint64_t digestStart = 14695981039346656037ull;
 constexpr std::uint64_t digestPrime = 1099511628211ull;
+
+std::uint64_t digestStep(std::uint64_t h, std::uint64_t word) {
+  h = (h ^ word) * digestPrime;
+  return h ^ (h >> 32);
+}
 
 const char* channelLabel(Channel channel) {
   switch (channel) {
@@ -73,17 +81,24 @@ ReportStreams::FileChannel& ReportStreams::fileChannel(Channel channel) {
   return channel == Channel::condensed ? condensed_ : long_;
 }
 
+void ReportStreams::render(std::string_view format, std::initializer_list<FormatValue> values,
+                           RenderedLines& lines) {
+  renderParsedFormat(formats_.parsed(format), values.begin(), values.size(), lines);
+}
+
 void ReportStreams::write(Channel channel, std::string_view format,
                           std::initializer_list<FormatValue> values) {
-  for (const std::string& line : renderFormat(format, values)) emitLine(channel, line);
+  write({channel}, format, values);
 }
 
 void ReportStreams::write(std::initializer_list<Channel> channels, std::string_view format,
                           std::initializer_list<FormatValue> values) {
-  const std::vector<std::string> lines = renderFormat(format, values);
+  RenderedLines lines = std::move(renderedLines_);
+  render(format, values, lines);
   for (Channel channel : channels) {
-    for (const std::string& line : lines) emitLine(channel, line);
+    for (std::size_t i = 0; i < lines.count(); ++i) emitLine(channel, lines.line(i));
   }
+  renderedLines_ = std::move(lines);
 }
 
 void ReportStreams::writeFree(Channel channel, std::string_view text) {
@@ -96,7 +111,10 @@ void ReportStreams::writeFree(Channel channel, std::string_view text) {
 void ReportStreams::writeFree(Channel channel, std::string_view text, int value) {
   std::string line(" ");
   line.append(text);
-  for (const std::string& rendered : renderFormat(R"(1X I5)", {value})) line.append(rendered);
+  RenderedLines rendered = std::move(renderedLines_);
+  render(R"(1X I5)", {value}, rendered);
+  line.append(rendered.text.view());
+  renderedLines_ = std::move(rendered);
   emitLine(channel, line);
 }
 
@@ -105,14 +123,23 @@ void ReportStreams::writeFree(std::initializer_list<Channel> channels, std::stri
 }
 
 void ReportStreams::writeText(Channel channel, std::string_view line) {
-  emitLine(channel, std::string(line));
+  emitLine(channel, line);
 }
 
 void ReportStreams::digestLine(Channel channel, std::string_view line) {
-  std::uint64_t h = digest_;
-  h = (h ^ static_cast<std::uint64_t>(channel)) * digestPrime;
-  for (char c : line) h = (h ^ static_cast<unsigned char>(c)) * digestPrime;
-  digest_ = (h ^ '\n') * digestPrime;
+  std::uint64_t h = digestStep(digest_, static_cast<std::uint64_t>(channel));
+  const char* text = line.data();
+  std::size_t left = line.size();
+  for (; left >= 8; left -= 8, text += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text, 8);
+    h = digestStep(h, word);
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, text, left);
+  h = digestStep(h, tail);
+  // The length ends the line: a tail of NULs is not an absent one.
+  digest_ = digestStep(h, static_cast<std::uint64_t>(line.size()) << 8 | '\n');
 }
 
 std::uint64_t ReportStreams::takeOutputDigest() {
@@ -121,7 +148,7 @@ std::uint64_t ReportStreams::takeOutputDigest() {
   return digest;
 }
 
-void ReportStreams::emitLine(Channel channel, const std::string& line) {
+void ReportStreams::emitLine(Channel channel, std::string_view line) {
   digestLine(channel, line);
   if (channel == Channel::console) {
     emitConsoleLine(line);
@@ -130,7 +157,7 @@ void ReportStreams::emitLine(Channel channel, const std::string& line) {
   }
 }
 
-void ReportStreams::emitFileLine(Channel channel, const std::string& line) {
+void ReportStreams::emitFileLine(Channel channel, std::string_view line) {
   FileChannel& target = fileChannel(channel);
   if (!target.open()) return;
   if (target.file) {
@@ -146,7 +173,7 @@ void ReportStreams::emitFileLine(Channel channel, const std::string& line) {
 // a line is emitted only when the next line (or a keyboard read) begins, so
 // that + can overwrite it. The console is flushed line by line: it shows the
 // progress of the search.
-void ReportStreams::emitConsoleLine(const std::string& line) {
+void ReportStreams::emitConsoleLine(std::string_view line) {
   if (consoleFailed_) return;
   const char control = line.empty() ? ' ' : line[0];
   if (consoleLineOpen_) console_ << (control == '+' ? '\r' : '\n');

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/format_cache.h"
 #include "report/output_file.h"
 #include "report/report_format.h"
 
@@ -99,9 +100,10 @@ class ReportStreams {
   void closeAll();
 
  private:
-  void emitLine(Channel channel, const std::string& line);
-  void emitConsoleLine(const std::string& line);
-  void emitFileLine(Channel channel, const std::string& line);
+  void render(std::string_view format, std::initializer_list<FormatValue> values, RenderedLines& lines);
+  void emitLine(Channel channel, std::string_view line);
+  void emitConsoleLine(std::string_view line);
+  void emitFileLine(Channel channel, std::string_view line);
   bool flushChannel(Channel channel);
   void noteWriteFailure(Channel channel, int error);
   void digestLine(Channel channel, std::string_view line);
@@ -114,6 +116,10 @@ class ReportStreams {
   };
   FileChannel& fileChannel(Channel channel);
 
+  FormatCache formats_;
+  // The storage of the lines being written, reused from write to write; a
+  // write made while its lines go out (a write error told) takes its own.
+  RenderedLines renderedLines_;
   std::istream& keyboard_;
   std::ostream& console_;
   bool consoleFailed_ = false;

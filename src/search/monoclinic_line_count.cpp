@@ -20,7 +20,7 @@ int truncatedScaled(float coefficient, int cap) {
 
 // Largest n >= 0 with n² <= limit / coefficient (integer division), that is
 // with n²·coefficient <= limit: the float square root, settled in integers.
-int largestIndex(int limit, int coefficient) {
+int largestIndexByRoot(int limit, int coefficient) {
   if (limit < coefficient) return 0;
   long long n = static_cast<long long>(
       std::sqrt(static_cast<float>(limit) / static_cast<float>(coefficient)));
@@ -38,6 +38,25 @@ struct ScaledForm {
 typedef int IntLanes __attribute__((vector_size(16)));
 typedef unsigned UnsignedLanes __attribute__((vector_size(16)));
 constexpr int laneCount = 4;
+
+// The same from the table's limit / n² (n = 1 .. 16): n²·coefficient <=
+// limit exactly when coefficient <= limit / n², and these bounds fall as n
+// grows, so n is the number of them the coefficient does not exceed; a
+// coefficient within all sixteen takes the root. No division, no root, no
+// branch for the usual forms.
+int largestIndex(const ScaledLineMatches& t, int coefficient) {
+  constexpr int tabled = 16;
+  static_assert(tabled < ScaledLineMatches::maxIndexBound);
+  const IntLanes c = IntLanes{} + coefficient;
+  IntLanes within = IntLanes{};
+  for (int n = 1; n <= tabled; n += laneCount) {
+    IntLanes bounds;
+    __builtin_memcpy(&bounds, t.indexBound + n, sizeof bounds);
+    within += bounds >= c;  // −1 in each lane whose bound the coefficient does not exceed
+  }
+  const int n = -(within[0] + within[1] + within[2] + within[3]);
+  return n < tabled ? n : largestIndexByRoot(t.limit, coefficient);
+}
 
 // The (h 0 l) values of a form that do not exceed the bound, less the
 // table's lowest value, (0 0 0) last. A reflection (h k l) has the value
@@ -99,11 +118,7 @@ unsigned flagByZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int b
   const UnsignedLanes emptyLanes = UnsignedLanes{} + static_cast<unsigned>(t.size);
   int kLast = 0;
   while (kLast < f.kMax && (kLast + 1) * (kLast + 1) * f.b <= span - zone.smallest) ++kLast;
-  const int origin = zone.count - 1;
-  const int originValue = zone.value[origin];
-  zone.value[origin] = aboveEveryBound;  // (0 0 0) itself is no reflection
-  for (int k = 0; k <= kLast; ++k) {
-    if (k == 1) zone.value[origin] = originValue;
+  auto flagAtK = [&](int k) {
     const UnsignedLanes kLanes = UnsignedLanes{} + static_cast<unsigned>(k * k * f.b);
     for (int n = 0; n < zone.count; n += laneCount) {
       UnsignedLanes c;
@@ -113,10 +128,14 @@ unsigned flagByZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int b
       const UnsignedLanes i = c <= spanLanes ? c : emptyLanes;
       flags |= linesOf[i[0]] | linesOf[i[1]] | linesOf[i[2]] | linesOf[i[3]];
     }
-    // Every line matched: no further reflection can change the count.
-    if (flags == t.allLines) break;
-  }
+  };
+  const int origin = zone.count - 1;
+  const int originValue = zone.value[origin];
+  zone.value[origin] = aboveEveryBound;  // (0 0 0) itself is no reflection
+  flagAtK(0);
   zone.value[origin] = originValue;
+  // Every line matched: no further reflection can change the count.
+  for (int k = 1; k <= kLast && flags != t.allLines; ++k) flagAtK(k);
   return flags;
 }
 
@@ -167,9 +186,9 @@ int countIndexedLinesMonoclinic(const ScaledLineMatches& lines, float X, float Y
   // would leave its index unbounded; such a form indexes nothing.
   if (f.a <= 0 || f.b <= 0 || f.c3 <= 0) return 0;
   if (lines.lineCount <= 0) return 0;
-  f.hMax = largestIndex(limit, f.a);
-  f.kMax = largestIndex(limit, f.b);
-  f.lMax = largestIndex(limit, f.c3);
+  f.hMax = largestIndex(lines, f.a);
+  f.kMax = largestIndex(lines, f.b);
+  f.lMax = largestIndex(lines, f.c3);
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
     return flagMonoclinic(lines, f, bound, flags);
   });

@@ -2,6 +2,7 @@
 // general test over base-line sets, one pass after another.
 #include "search/monoclinic_stage.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -14,7 +15,7 @@
 #include "search/monoclinic_base_sets.h"
 #include "search/monoclinic_solver.h"
 #include "search/kept_trials.h"
-#include "search/monoclinic_solver_lanes.h"
+#include "search/monoclinic_solver_widths.h"
 #include "search/stage_end.h"
 #include "search/trial_arithmetic.h"
 #include "search/trial_search.h"
@@ -322,9 +323,10 @@ int largestBaseLineIndex(const RunParameters& p) {
 // What the index triples of one base-line set are solved with.
 struct BaseLineSetSolver {
   MonoclinicSolverCache cache;
-  MonoclinicLaneCofactors laneCofactors;
   FourthLineLanes lanes;
+  FourthLineSolutionTable solutions;
   bool inLanes = false;  // index limits small enough for the exact lanes
+  FourthLineSolver solveInLanes = nullptr;  // at the width chosen for the machine
   KeptTrials* record = nullptr;  // where the lanes' solutions are kept, if anywhere
 };
 
@@ -352,24 +354,25 @@ void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const Fourth
   SearchState& search = ctx.search;
   int(&t)[5][3] = search.triples;
   if (solver.inLanes) {
-    prepareLaneCofactors(solver.cache, search.baseValues, solver.laneCofactors);
     const FourthLineLanes& lanes = solver.lanes;
-    for (int first = 0; first < lanes.count; first += solverLaneCount) {
-      FourthLineSolutions s;
-      solveFourFourthLines(solver.laneCofactors, lanes, first, t[3], limits, s);
-      for (unsigned bits = s.passed; bits != 0; bits &= bits - 1) {
-        const int j = __builtin_ctz(bits);
-        const int position = lanes.position[first + j];
+    if (lanes.count == 0) return;
+    const FourthLineSolutionTable& s = solver.solutions;
+    solver.solveInLanes(solver.cache, search.baseValues, lanes, t[3], limits, solver.solutions);
+    for (int word = 0; word * 64 < lanes.count; ++word) {
+      for (std::uint64_t bits = s.passed[word]; bits != 0; bits &= bits - 1) {
+        const int j = word * 64 + __builtin_ctzll(bits);
+        const int position = lanes.position[j];
+        const float determinant = s.determinant[j];
+        KeptTrial* kept = recordTrial(search.monoclinicSets, solver.record,
+                                      {s.X[j], s.Y[j], s.Z[j], s.U[j], determinant,
+                                       static_cast<std::uint16_t>(position), -1});
+        if (!passesDeterminantLimits(determinant, limits)) continue;
+        // Nothing reads the fourth triple before the count, and the solve
+        // clears it when done: it is set for the trials counted only.
         const int(&f)[3] = fourth.triple[position];
         t[4][0] = f[0];
         t[4][1] = f[1];
         t[4][2] = f[2];
-        KeptTrial* kept =
-            recordTrial(search.monoclinicSets, solver.record,
-                        {s.X[j], s.Y[j], s.Z[j], s.U[j], s.determinant[j],
-                         static_cast<std::uint16_t>(position), -1});
-        const float determinant = s.determinant[j];
-        if (!passesDeterminantLimits(determinant, limits)) continue;
         search.X = s.X[j];
         search.Y = s.Y[j];
         search.Z = s.Z[j];
@@ -453,6 +456,7 @@ void runBaseLineSet(Context& ctx) {
   solver.inLanes = largestBaseLineIndex(p) <= FourthLineLanes::maxExactIndex &&
                    search.baseValues[1] > 0.0f && search.baseValues[2] > 0.0f &&
                    search.baseValues[3] > 0.0f && search.baseValues[4] > 0.0f;
+  solver.solveInLanes = fourthLineSolverOfWidth(fastestFourthLineSolverWidth());
   KeptTrials record;
   if (solver.inLanes) {
     record.key = baseLineSetKey(ctx);
@@ -463,6 +467,11 @@ void runBaseLineSet(Context& ctx) {
     if (startRecording(search.monoclinicSets, record)) solver.record = &record;
   }
   int afterSecond[FourthLineTriples::capacity + 1];  // entries of fourth that follow lines 1, 2
+  // The triples of base line three, in the enumerator's order, enumerated once.
+  std::vector<std::array<int, 3>> third;
+  for (int h = 0, k = 0, l = 0; nextIndexTriple(p.MH3, p.MK3, p.ML3, p.MS3, 2, h, k, l);) {
+    third.push_back({h, k, l});
+  }
 
   int(&t)[5][3] = search.triples;
   t[1][0] = t[1][1] = t[1][2] = 0;
@@ -482,8 +491,10 @@ void runBaseLineSet(Context& ctx) {
         if (solver.inLanes) addFourthLineCandidate(solver.lanes, fourth.triple[n], fourth.row[n], n);
       }
       closeFourthLineLanes(solver.lanes);
-      t[3][0] = t[3][1] = t[3][2] = 0;
-      while (nextIndexTriple(p.MH3, p.MK3, p.ML3, p.MS3, 2, t[3][0], t[3][1], t[3][2])) {
+      for (const std::array<int, 3>& triple : third) {
+        t[3][0] = triple[0];
+        t[3][1] = triple[1];
+        t[3][2] = triple[2];
         checkForInterrupt(ctx);
         if (!canFollowTriple(t[2], t[3])) continue;
         if (ordered && !canFollowTriple(t[1], t[3])) continue;
@@ -492,6 +503,7 @@ void runBaseLineSet(Context& ctx) {
         solveFourthLines(ctx, lines, fourth, afterSecond, candidates, solver, limits);
         t[4][0] = t[4][1] = t[4][2] = 0;
       }
+      t[3][0] = t[3][1] = t[3][2] = 0;  // as the enumerator leaves it
     }
   }
   finishRecording(search.monoclinicSets, solver.record, std::move(record));

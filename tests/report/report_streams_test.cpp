@@ -108,6 +108,27 @@ TEST(ReportStreams, AFailedWriteIsToldOnTheOtherChannelsAndEndsTheRun) {
   EXPECT_EQ(console.str(), "Write error on the long output file: the write failed\n");
 }
 
+// The parsed formats are found by the address of their text: a format built
+// at run time in the storage of an earlier one must still be read afresh.
+TEST(ReportStreams, AFormatInTheStorageOfAnEarlierOneIsParsedAgain) {
+  std::istringstream keyboard;
+  std::ostringstream console, longOutput;
+  ReportStreams streams(keyboard, console);
+  streams.attachLongOutput(longOutput);
+  std::string format;
+  format.reserve(64);
+  const char* const storage = format.data();
+  format = R"(" A=" I3)";
+  streams.write(Channel::longOutput, format, 7);
+  streams.write(Channel::longOutput, format, 8);
+  format = R"(" B=" F6.2 / " C=" I2)";
+  streams.write(Channel::longOutput, format, 1.5f, 3);
+  format = R"(" B=" F6.2)";
+  streams.write(Channel::longOutput, format, 2.25f);
+  ASSERT_EQ(format.data(), storage);
+  EXPECT_EQ(longOutput.str(), " A=  7\n A=  8\n B=  1.50\n C= 3\n B=  2.25\n");
+}
+
 TEST(ReportStreams, OutputDigestTellsEqualSequencesOfLinesApart) {
   std::istringstream keyboard;
   std::ostringstream console, longOutput;

@@ -122,5 +122,28 @@ TEST(MonoclinicLineCount, AgreesWithThePlainCountOnRandomForms) {
   }
 }
 
+// The largest index of a coefficient where its square term lands exactly on
+// the limit or just beyond it, for indices read from the table (up to 15)
+// and beyond it: lines on the last orders that fit, and the next.
+TEST(MonoclinicLineCount, ReachesTheLastIndexWhoseTermFitsTheLimit) {
+  for (const int limit : {1000, 9973, 16384, 32761, 40000}) {
+    for (int n = 1; n <= 24; ++n) {
+      const int fitting = limit / (n * n);
+      for (const int coefficient : {fitting - 1, fitting, fitting + 1}) {
+        if (coefficient <= 0) continue;
+        // Truncated when scaled, so a half above lands on the coefficient itself.
+        const float X = (static_cast<float>(coefficient) + 0.5f) / 100000.0f;
+        int scaled[4] = {};
+        for (int i = 1; i <= 3; ++i) scaled[i] = (n + i - 2) * (n + i - 2) * coefficient;
+        const ScaledTestLines lines{scaled, 3, limit, 1, 1, 0};
+        // Y and Z beyond the limit: only the (h 0 0) reflections count.
+        EXPECT_EQ(countIndexedLinesMonoclinic(lines, X, 1.0f, 1.0f, 0.0f),
+                  plainCount(lines, X, 1.0f, 1.0f, 0.0f))
+            << "limit " << limit << " index " << n << " coefficient " << coefficient;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavri

@@ -1,0 +1,263 @@
+// One indexing pass: every reflection of the form matched against the lines in use, the table of indexed lines filled.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/crystal_system.h"
+#include "evaluate/line_indexing.h"
+#include "evaluate/quadratic_form_cell.h"
+#include "evaluate/reflection_steps.h"
+
+namespace kavri {
+namespace {
+
+// The first line in use within tolerance of a sin²θ, as matchObservedLine
+// finds it. For lines in rising order (all finite) the difference s − sst(i)
+// falls as i rises, rounding and all, so whether it is within the tolerance
+// from above is false up to the first such line and true from there on. A
+// table by value then gives a line near it, and that first line is found by
+// stepping from there; other lines are read in order.
+class ObservedLineMatcher {
+ public:
+  ObservedLineMatcher(const ObservedPattern& pattern, const RunParameters& params)
+      : sst_(pattern.sst), count_(pattern.lineCount), SSQTL_(params.SSQTL), D1_(params.D1), D2_(params.D2) {
+    for (int i = 1; i <= count_; ++i) {
+      if (!std::isfinite(sst_[i]) || (i > 1 && !(sst_[i - 1] <= sst_[i]))) ordered_ = false;
+    }
+    if (ordered_ && count_ > 0) fillStarts();
+  }
+
+  int match(float sinSquared, float& matched) const {
+    if (!ordered_ || !std::isfinite(sinSquared)) {
+      return matchObservedLine(sinSquared, sst_, count_, SSQTL_, D1_, D2_, matched);
+    }
+    if (count_ == 0) return 0;
+    const float tolerance = sinSquared < SSQTL_ ? D1_ : D2_;
+    auto withinFromAbove = [&](int i) { return sinSquared - sst_[i] <= tolerance; };
+    // Any start will do: the steps settle on the first line within
+    // tolerance from above; a good start needs none or one.
+    int i = starts_[bucketOf(sinSquared)];
+    while (i > 1 && withinFromAbove(i - 1)) --i;
+    while (i <= count_ && !withinFromAbove(i)) ++i;
+    if (i > count_ || !(std::fabs(sinSquared - sst_[i]) <= tolerance)) return 0;
+    matched = sst_[i];
+    return 1;
+  }
+
+ private:
+  static constexpr int bucketCount = 64;
+
+  // Buckets of equal width from the first line to the last; any value
+  // outside falls into the first or the last bucket.
+  int bucketOf(float value) const {
+    const float position = (value - origin_) * scale_;
+    if (!(position < static_cast<float>(bucketCount))) return bucketCount - 1;
+    if (!(position > 0.0f)) return 0;
+    return static_cast<int>(position);
+  }
+
+  // starts_[b]: the first line that a value in bucket b may match, as far as
+  // the largest tolerance and the bucket's rounding tell.
+  void fillStarts() {
+    origin_ = sst_[1];
+    const float span = sst_[count_] - sst_[1];
+    scale_ = span > 0.0f && std::isfinite(span) ? static_cast<float>(bucketCount) / span : 0.0f;
+    if (!std::isfinite(scale_)) scale_ = 0.0f;
+    float reach = std::fmax(D1_, D2_);
+    if (!(reach >= 0.0f) || !std::isfinite(reach)) reach = 0.0f;
+    // Each line is the start of the buckets from the one after the previous
+    // line's up to its own.
+    int filled = 0;
+    for (int i = 1; i <= count_ && filled < bucketCount; ++i) {
+      const int last = bucketOf(sst_[i] + reach);
+      for (; filled <= last; ++filled) starts_[filled] = i;
+    }
+    for (; filled < bucketCount; ++filled) starts_[filled] = count_ + 1;
+  }
+
+  const float* sst_;
+  int count_;
+  float SSQTL_, D1_, D2_;
+  bool ordered_ = true;
+  float origin_ = 0.0f;
+  float scale_ = 0.0f;
+  int starts_[bucketCount] = {};
+};
+
+// The entry of the table holding a key, found by hashing instead of reading
+// the table. A pass appends a key only when no entry holds it, so each key
+// value has one entry; both zeros hash alike, as they compare equal, and a
+// NaN, equal to nothing, is never entered.
+class KeyIndex {
+ public:
+  KeyIndex() { std::memset(entries_, 0, sizeof entries_); }
+
+  int find(const CalculatedLineTable& table, float key) const {
+    if (std::isnan(key)) return 0;
+    for (unsigned slot = slotOf(key);; slot = (slot + 1) & (slotCount - 1)) {
+      const int entry = entries_[slot];
+      if (entry == 0 || table.lines[entry].key == key) return entry;
+    }
+  }
+
+  void add(float key, int entry) {
+    if (std::isnan(key)) return;
+    unsigned slot = slotOf(key);
+    while (entries_[slot] != 0) slot = (slot + 1) & (slotCount - 1);
+    entries_[slot] = static_cast<std::uint16_t>(entry);
+  }
+
+ private:
+  static constexpr int slotBits = 10;
+  static constexpr unsigned slotCount = 1u << slotBits;  // well above maxCalculatedLines
+  static_assert(maxCalculatedLines < static_cast<int>(slotCount) / 2);
+
+  static unsigned slotOf(float key) {
+    const std::uint32_t bits = key == 0.0f ? 0u : std::bit_cast<std::uint32_t>(key);
+    return (bits * 0x9e3779b1u) >> (32 - slotBits);
+  }
+
+  std::uint16_t entries_[slotCount];
+};
+
+// recordIndexedLine with the index in place of the reading of the table.
+int recordLine(float key, CalculatedLineTable& table, KeyIndex& index, int h, int k, int l, int system) {
+  const int entry = index.find(table, key);
+  if (entry != 0) {
+    if (!indexing::sameInvariants(system, table.lines[entry], h, k, l)) table.lines[entry].singleIndexed = 0;
+    return 0;
+  }
+  if (table.count >= maxCalculatedLines) return 0;
+  index.add(key, indexing::appendLine(table, key, h, k, l));
+  return 1;
+}
+
+// The square terms A11·h², A22·k², A33·l² of the forms with three axes,
+// formed once per pass for every index within the limits: each is the very
+// product sinSquaredOf forms, and the sums keep their order.
+class SquareTerms {
+ public:
+  static constexpr int largestIndex = 511;
+
+  static bool cover(const IndexLimits& limits) {
+    return limits.hMax <= largestIndex && limits.kMax <= largestIndex && limits.lMax <= largestIndex;
+  }
+
+  SquareTerms(const QuadraticForm& form, const IndexLimits& limits) : form_(form) {
+    fill(h_, form.A11, limits.hMax);
+    fill(k_, form.A22, limits.kMax);
+    fill(l_, form.A33, limits.lMax);
+  }
+
+  template <int System>
+  float sinSquared(int h, int k, int l) const {
+    const float squares = h_[h < 0 ? -h : h] + k_[k < 0 ? -k : k] + l_[l];
+    if constexpr (System == orthorhombic) return squares;
+    if constexpr (System == monoclinic) return squares + form_.A13 * static_cast<float>(h * l);
+    return squares + form_.A13 * static_cast<float>(h * l) + form_.A12 * static_cast<float>(h * k) +
+           form_.A23 * static_cast<float>(k * l);
+  }
+
+ private:
+  // Index 0 always: the enumeration starts there whatever the limits.
+  static void fill(float* terms, float coefficient, int largest) {
+    for (int n = 0; n <= largest || n == 0; ++n) terms[n] = coefficient * static_cast<float>(n * n);
+  }
+
+  const QuadraticForm& form_;
+  float h_[largestIndex + 1];
+  float k_[largestIndex + 1];
+  float l_[largestIndex + 1];
+};
+
+// sin²θ straight from the form, for the systems without square terms.
+template <int System>
+struct DirectSinSquared {
+  const QuadraticForm& form;
+  float operator()(int h, int k, int l) const { return sinSquaredOf(form, System, h, k, l); }
+};
+
+template <int System>
+struct TabledSinSquared {
+  SquareTerms terms;
+  float operator()(int h, int k, int l) const { return terms.sinSquared<System>(h, k, l); }
+};
+
+// The pass for one system, known when compiled: the enumeration step and
+// sin²θ come inline.
+template <int System, class SinSquared>
+void indexingPass(const SinSquared& sinSquaredOfReflection, const ObservedPattern& pattern,
+                  const RunParameters& params, const IndexLimits& limits, const PassThresholds& thresholds,
+                  IndexingKey keyMode, CalculatedLineTable& table) {
+  table.reset();
+  const ObservedLineMatcher matcher(pattern, params);
+  KeyIndex index;
+  int h = 0, k = 0, l = 0;
+  while (indexing::advanceIndices(System, limits, h, k, l)) {
+    const float sinSquared = sinSquaredOfReflection(h, k, l);
+    if (sinSquared > thresholds.sinSqLimit) continue;
+    float observed = 0.0f;
+    const int matched = matcher.match(sinSquared, observed);
+    // A reflection that the lattice forces onto a line already recorded is
+    // not a separate calculated line for the figures of merit.
+    bool counted = true;
+    if (sinSquared <= thresholds.lastObserved) {
+      const int entry = index.find(table, sinSquared);
+      if (entry != 0 && indexing::sameInvariants(System, table.lines[entry], h, k, l)) {
+        counted = false;
+      } else {
+        ++table.calculatedToLast;
+      }
+    }
+    if (counted) {
+      if (thresholds.q30 != 0.0f && sinSquared <= thresholds.q30) ++table.calculatedTo30;
+      if (thresholds.q20 != 0.0f && sinSquared <= thresholds.q20) ++table.calculatedTo20;
+    }
+    if (!matched) continue;
+    const float key = keyMode == IndexingKey::observed ? observed : sinSquared;
+    if (recordLine(key, table, index, h, k, l, System) && table.count >= maxCalculatedLines) break;
+  }
+}
+
+// The systems with three axes take their square terms from a table when
+// the limits allow one.
+template <int System>
+void threeAxisPass(const QuadraticForm& form, const ObservedPattern& pattern, const RunParameters& params,
+                   const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
+                   CalculatedLineTable& table) {
+  if (SquareTerms::cover(limits)) {
+    const TabledSinSquared<System> sinSquared{SquareTerms(form, limits)};
+    indexingPass<System>(sinSquared, pattern, params, limits, thresholds, keyMode, table);
+  } else {
+    indexingPass<System>(DirectSinSquared<System>{form}, pattern, params, limits, thresholds, keyMode, table);
+  }
+}
+
+}  // namespace
+
+void runIndexingPass(const QuadraticForm& form, int system, const ObservedPattern& pattern,
+                     const RunParameters& params, const IndexLimits& limits,
+                     const PassThresholds& thresholds, IndexingKey keyMode,
+                     CalculatedLineTable& table) {
+  switch (system) {
+    case tetragonal:
+      return indexingPass<tetragonal>(DirectSinSquared<tetragonal>{form}, pattern, params, limits, thresholds,
+                                      keyMode, table);
+    case hexagonal:
+      return indexingPass<hexagonal>(DirectSinSquared<hexagonal>{form}, pattern, params, limits, thresholds,
+                                     keyMode, table);
+    case orthorhombic:
+      return threeAxisPass<orthorhombic>(form, pattern, params, limits, thresholds, keyMode, table);
+    case monoclinic:
+      return threeAxisPass<monoclinic>(form, pattern, params, limits, thresholds, keyMode, table);
+    case triclinic:
+      return threeAxisPass<triclinic>(form, pattern, params, limits, thresholds, keyMode, table);
+    default:
+      // Every other code enumerates, computes and compares as cubic.
+      return indexingPass<cubic>(DirectSinSquared<cubic>{form}, pattern, params, limits, thresholds, keyMode,
+                                 table);
+  }
+}
+
+}  // namespace kavri
