@@ -55,6 +55,22 @@ inline KeptTrial* recordTrial(KeptTrialSets& memory, KeptTrials*& record, const 
   return &memory.trials.back();
 }
 
+// Room for n more trials of the set being recorded, at the returned slot
+// (their values to be written there); when the memory cannot hold all n the
+// set is given up (record becomes nullptr), as adding them one by one would
+// end, and nullptr is returned.
+inline KeptTrial* recordTrials(KeptTrialSets& memory, KeptTrials*& record, int n) {
+  if (record == nullptr) return nullptr;
+  const long long size = static_cast<long long>(memory.trials.size());
+  if (size + n > KeptTrialSets::maxTrials) {
+    giveUpRecording(memory, record);
+    return nullptr;
+  }
+  memory.trials.resize(static_cast<size_t>(size + n));
+  record->count += n;
+  return memory.trials.data() + size;
+}
+
 // Keeps a completely recorded set, or drops what was recorded of one given up.
 void finishRecording(KeptTrialSets& memory, KeptTrials* record, KeptTrials&& set);
 
