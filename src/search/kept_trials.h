@@ -35,6 +35,11 @@ inline KeptTrial* keptTrialsEnd(KeptTrialSets& memory, const KeptTrials& set) {
 // The kept set with this key, or nullptr.
 KeptTrials* findKeptTrials(KeptTrialSets& memory, const std::vector<std::int32_t>& key);
 
+// Reserves the memory's room for trials (as the first recording would), and
+// asks the system to back it with large pages: for the stage that keeps tens
+// of thousands of trials, which would otherwise fault in page by page.
+void reserveKeptTrialsOnLargePages(KeptTrialSets& memory);
+
 // Starts recording a set with this key; false when the memory holds no more sets.
 bool startRecording(KeptTrialSets& memory, KeptTrials& set);
 

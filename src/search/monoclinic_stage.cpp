@@ -582,6 +582,7 @@ void monoclinicEnd(Context& ctx) {
 
 void runMonoclinicStage(Context& ctx) {
   ctx.search.trials.trialCount = 0;
+  reserveKeptTrialsOnLargePages(ctx.search.monoclinicSets);
   const int shortModeAtStart = ctx.state.shortMode;
   for (;;) {
     const int pass = ++ctx.state.monoclinicPass;
