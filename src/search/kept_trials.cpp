@@ -1,7 +1,13 @@
 // Keys, room and keeping of the trials the stages keep.
 #include "search/kept_trials.h"
 
+#include <cstdint>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace kavri {
 
@@ -30,6 +36,22 @@ KeptTrials* findKeptTrials(KeptTrialSets& memory, const std::vector<std::int32_t
     if (set.key == key) return &set;
   }
   return nullptr;
+}
+
+void reserveKeptTrialsOnLargePages(KeptTrialSets& memory) {
+  if (memory.trials.capacity() != 0) return;
+  memory.trials.reserve(KeptTrialSets::maxTrials);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Only a hint: where the system declines, the pages come one by one as before.
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pageSize <= 0) return;
+  const auto page = static_cast<std::uintptr_t>(pageSize);
+  const auto start = reinterpret_cast<std::uintptr_t>(memory.trials.data());
+  const std::uintptr_t end = start + memory.trials.capacity() * sizeof(KeptTrial);
+  const std::uintptr_t first = (start + page - 1) / page * page;
+  const std::uintptr_t last = end / page * page;
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
 }
 
 bool startRecording(KeptTrialSets& memory, KeptTrials& set) {

@@ -35,6 +35,11 @@ inline KeptTrial* keptTrialsEnd(KeptTrialSets& memory, const KeptTrials& set) {
 // The kept set with this key, or nullptr.
 KeptTrials* findKeptTrials(KeptTrialSets& memory, const std::vector<std::int32_t>& key);
 
+// Reserves the memory's room for trials (as the first recording would), and
+// asks the system to back it with large pages: for the stage that keeps tens
+// of thousands of trials, which would otherwise fault in page by page.
+void reserveKeptTrialsOnLargePages(KeptTrialSets& memory);
+
 // Starts recording a set with this key; false when the memory holds no more sets.
 bool startRecording(KeptTrialSets& memory, KeptTrials& set);
 
@@ -53,6 +58,22 @@ inline KeptTrial* recordTrial(KeptTrialSets& memory, KeptTrials*& record, const 
   memory.trials.push_back(trial);
   ++record->count;
   return &memory.trials.back();
+}
+
+// Room for n more trials of the set being recorded, at the returned slot
+// (their values to be written there); when the memory cannot hold all n the
+// set is given up (record becomes nullptr), as adding them one by one would
+// end, and nullptr is returned.
+inline KeptTrial* recordTrials(KeptTrialSets& memory, KeptTrials*& record, int n) {
+  if (record == nullptr) return nullptr;
+  const long long size = static_cast<long long>(memory.trials.size());
+  if (size + n > KeptTrialSets::maxTrials) {
+    giveUpRecording(memory, record);
+    return nullptr;
+  }
+  memory.trials.resize(static_cast<size_t>(size + n));
+  record->count += n;
+  return memory.trials.data() + size;
 }
 
 // Keeps a completely recorded set, or drops what was recorded of one given up.

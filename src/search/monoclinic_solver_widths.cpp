@@ -12,6 +12,21 @@
 #define KAVRI_WIDE_SOLVER_LANES 1
 #endif
 
+// glibc (2.34 on) has read the CPU's features, and whether the system saves
+// the wider registers, before main; asking it costs no CPUID instruction,
+// which traps to the hypervisor in a virtual machine. GCC's
+// __builtin_cpu_supports would link a start-up routine that asks the CPU
+// again on every run; it remains the way elsewhere.
+#if defined(KAVRI_WIDE_SOLVER_LANES) && defined(__has_include)
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#if defined(CPU_FEATURE_ACTIVE) && defined(__GLIBC__) && \
+    (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+#define KAVRI_GLIBC_CPU_FEATURES 1
+#endif
+#endif
+#endif
+
 namespace kavri {
 
 namespace {
@@ -58,11 +73,34 @@ void solveInSixteenLanes(const MonoclinicSolverCache& cache, const float (&q)[5]
 #pragma GCC pop_options
 #endif
 
+#if defined(KAVRI_WIDE_SOLVER_LANES)
+namespace {
+
+// Whether the CPU has the instructions and the system saves their registers.
+bool runsAvx2() {
+#if defined(KAVRI_GLIBC_CPU_FEATURES)
+  return CPU_FEATURE_ACTIVE(AVX2);
+#else
+  return __builtin_cpu_supports("avx2");
+#endif
+}
+
+bool runsAvx512f() {
+#if defined(KAVRI_GLIBC_CPU_FEATURES)
+  return CPU_FEATURE_ACTIVE(AVX512F);
+#else
+  return __builtin_cpu_supports("avx512f");
+#endif
+}
+
+}  // namespace
+#endif
+
 FourthLineSolver fourthLineSolverOfWidth(int width) {
   if (width == 4) return solveInFourLanes;
 #if defined(KAVRI_WIDE_SOLVER_LANES)
-  if (width == 8 && __builtin_cpu_supports("avx2")) return avx2_lanes::solveInEightLanes;
-  if (width == 16 && __builtin_cpu_supports("avx512f")) return avx512_lanes::solveInSixteenLanes;
+  if (width == 8 && runsAvx2()) return avx2_lanes::solveInEightLanes;
+  if (width == 16 && runsAvx512f()) return avx512_lanes::solveInSixteenLanes;
 #endif
   return nullptr;
 }

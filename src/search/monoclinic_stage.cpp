@@ -244,11 +244,12 @@ void writeGeneralHeader(Context& ctx) {
 
 // Every 25 trials the volume limit moves halfway from where it is towards the
 // mean volume of those trials, so the search follows the cells it finds.
-void adaptVolumeLimit(Context& ctx, float determinant, MonoclinicLimits& limits) {
+// Returns whether it moved.
+bool adaptVolumeLimit(Context& ctx, float determinant, MonoclinicLimits& limits) {
   RunState& state = ctx.state;
   state.adaptiveSum = state.adaptiveSum + std::sqrt(state.detScale / determinant);
   state.adaptiveCount = state.adaptiveCount + 1;
-  if (state.adaptiveCount < 25) return;
+  if (state.adaptiveCount < 25) return false;
   const float V = (state.adaptiveSum / static_cast<float>(state.adaptiveCount) +
                    std::sqrt(state.detScale / state.adaptiveLimit)) /
                   2.0f;
@@ -258,6 +259,7 @@ void adaptVolumeLimit(Context& ctx, float determinant, MonoclinicLimits& limits)
   state.adaptiveSum = 0.0f;
   state.adaptiveCount = 0;
   limits.determinantLimit = state.adaptiveLimit;
+  return true;
 }
 
 // The count of the solved trial in the search state.
@@ -268,17 +270,18 @@ int countGeneralTrial(Context& ctx, const ScaledLineMatches& lines) {
 }
 
 // A counted trial in the search state that reaches IQ moves the adaptive
-// volume limit, is counted, listed and stored.
-void acceptGeneralTrial(Context& ctx, int K, float determinant, MonoclinicLimits& limits) {
+// volume limit, is counted, listed and stored. Returns whether the limit moved.
+bool acceptGeneralTrial(Context& ctx, int K, float determinant, MonoclinicLimits& limits) {
   SearchState& search = ctx.search;
-  if (K < ctx.params.IQ) return;
-  if (ctx.state.mode90 != 0) adaptVolumeLimit(ctx, determinant, limits);
+  if (K < ctx.params.IQ) return false;
+  const bool moved = ctx.state.mode90 != 0 && adaptVolumeLimit(ctx, determinant, limits);
   ++ctx.state.solutionsGeneral;
   if (ctx.params.LIST != 0) {
     ctx.report.write(Channel::console, R"(" Monoclinic test. K=" I3 " XYZU=" 4F10.6)", K,
                      search.X, search.Y, search.Z, search.U);
   }
   storeMonoclinicTrial(ctx, K, search.U);
+  return moved;
 }
 
 // The triples of base line four are the same for every choice of the first
@@ -346,6 +349,37 @@ std::vector<std::int32_t> baseLineSetKey(const Context& ctx) {
   return key;
 }
 
+// Bit b of the result set for each bit b of bits whose solution in the given
+// word of the table passes the determinant limits. Without a density window
+// the test goes without branches: the determinants pass and fail at random.
+std::uint64_t withinDeterminantLimits(const FourthLineSolutionTable& s, int word,
+                                      std::uint64_t bits, const MonoclinicLimits& limits) {
+  const float* determinant = s.determinant + word * 64;
+  std::uint64_t within = 0;
+  if (limits.density->DENS - 0.00001f > 0.0f) {
+    for (; bits != 0; bits &= bits - 1) {
+      const int bit = __builtin_ctzll(bits);
+      if (passesDeterminantLimits(determinant[bit], limits)) within |= std::uint64_t{1} << bit;
+    }
+    return within;
+  }
+  for (; bits != 0; bits &= bits - 1) {
+    const int bit = __builtin_ctzll(bits);
+    within |= static_cast<std::uint64_t>(!(determinant[bit] < limits.determinantLimit)) << bit;
+  }
+  return within;
+}
+
+// The solutions of the lanes passed in the given word, in lane order, to the kept slots.
+void keepLaneSolutions(const FourthLineSolutionTable& s, const FourthLineLanes& lanes, int word,
+                       std::uint64_t passed, KeptTrial* slot) {
+  for (; passed != 0; passed &= passed - 1) {
+    const int j = word * 64 + __builtin_ctzll(passed);
+    *slot++ = {s.X[j], s.Y[j], s.Z[j], s.U[j], s.determinant[j],
+               static_cast<std::uint16_t>(lanes.position[j]), -1};
+  }
+}
+
 // The fourth-line triples (that can follow lines 1 and 2) against the first
 // three base lines as the search state holds them, in the list's order.
 void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const FourthLineTriples& fourth,
@@ -359,17 +393,21 @@ void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const Fourth
     const FourthLineSolutionTable& s = solver.solutions;
     solver.solveInLanes(solver.cache, search.baseValues, lanes, t[3], limits, solver.solutions);
     for (int word = 0; word * 64 < lanes.count; ++word) {
-      for (std::uint64_t bits = s.passed[word]; bits != 0; bits &= bits - 1) {
-        const int j = word * 64 + __builtin_ctzll(bits);
-        const int position = lanes.position[j];
-        const float determinant = s.determinant[j];
-        KeptTrial* kept = recordTrial(search.monoclinicSets, solver.record,
-                                      {s.X[j], s.Y[j], s.Z[j], s.U[j], determinant,
-                                       static_cast<std::uint16_t>(position), -1});
-        if (!passesDeterminantLimits(determinant, limits)) continue;
+      const std::uint64_t passed = s.passed[word];
+      if (passed == 0) continue;
+      // Every solution that passed the lanes is kept, in lane order, whatever
+      // the volume limit now; those within the determinant limits are counted.
+      KeptTrial* kept = recordTrials(search.monoclinicSets, solver.record,
+                                     __builtin_popcountll(passed));
+      if (kept != nullptr) keepLaneSolutions(s, lanes, word, passed, kept);
+      std::uint64_t toCount = passed & withinDeterminantLimits(s, word, passed, limits);
+      while (toCount != 0) {
+        const int bit = __builtin_ctzll(toCount);
+        toCount &= toCount - 1;
+        const int j = word * 64 + bit;
         // Nothing reads the fourth triple before the count, and the solve
         // clears it when done: it is set for the trials counted only.
-        const int(&f)[3] = fourth.triple[position];
+        const int(&f)[3] = fourth.triple[lanes.position[j]];
         t[4][0] = f[0];
         t[4][1] = f[1];
         t[4][2] = f[2];
@@ -378,8 +416,14 @@ void solveFourthLines(Context& ctx, const ScaledLineMatches& lines, const Fourth
         search.Z = s.Z[j];
         search.U = s.U[j];
         const int K = countGeneralTrial(ctx, lines);
-        if (kept != nullptr) kept->indexedLines = static_cast<std::int8_t>(K);
-        acceptGeneralTrial(ctx, K, determinant, limits);
+        if (solver.record != nullptr) {
+          const std::uint64_t below = passed & ((std::uint64_t{1} << bit) - 1);
+          kept[__builtin_popcountll(below)].indexedLines = static_cast<std::int8_t>(K);
+        }
+        // A moved volume limit applies from the next solution on.
+        if (acceptGeneralTrial(ctx, K, s.determinant[j], limits)) {
+          toCount &= withinDeterminantLimits(s, word, toCount, limits);
+        }
       }
     }
     return;
@@ -538,6 +582,7 @@ void monoclinicEnd(Context& ctx) {
 
 void runMonoclinicStage(Context& ctx) {
   ctx.search.trials.trialCount = 0;
+  reserveKeptTrialsOnLargePages(ctx.search.monoclinicSets);
   const int shortModeAtStart = ctx.state.shortMode;
   for (;;) {
     const int pass = ++ctx.state.monoclinicPass;

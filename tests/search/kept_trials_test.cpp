@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "search/kept_trials.h"
 #include "search/monoclinic_fixture.h"
 #include "search/monoclinic_stage.h"
 #include "search/orthorhombic_stage.h"
@@ -128,6 +129,33 @@ TEST(KeptTrials, AFullMemorySolvesEverySetAnew) {
   expectSame(runGeneralTest(nearlyFull), runGeneralTest(fresh));
   EXPECT_TRUE(small.sets.empty());
   EXPECT_EQ(small.trials.size(), static_cast<size_t>(KeptTrialSets::maxTrials - 10));
+}
+
+// Room for several trials at once is given only when all of them fit; else
+// the set is given up, as recording them one by one would end.
+TEST(KeptTrials, SeveralTrialsAreRecordedOnlyWhenAllFit) {
+  struct Case {
+    long long room;
+    int wanted;
+    bool kept;
+  };
+  for (const Case c : {Case{3, 3, true}, Case{4, 3, true}, Case{2, 3, false}, Case{0, 0, true}}) {
+    KeptTrialSets memory;
+    memory.trials.reserve(KeptTrialSets::maxTrials);
+    memory.trials.resize(static_cast<size_t>(KeptTrialSets::maxTrials - c.room - 1));
+    KeptTrials set;
+    ASSERT_TRUE(startRecording(memory, set));
+    KeptTrials* record = &set;
+    ASSERT_NE(recordTrials(memory, record, 1), nullptr);
+    KeptTrial* slot = recordTrials(memory, record, c.wanted);
+    EXPECT_EQ(slot != nullptr, c.kept) << c.room << " " << c.wanted;
+    EXPECT_EQ(record != nullptr, c.kept);
+    EXPECT_EQ(memory.trials.size(),
+              static_cast<size_t>(set.first + (c.kept ? 1 + c.wanted : 0)));
+    if (c.kept) {
+      EXPECT_EQ(set.count, 1 + c.wanted);
+    }
+  }
 }
 
 StageResult runOrthorhombic(MonoclinicFixture& f) {
