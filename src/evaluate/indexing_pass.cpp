@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/crystal_system.h"
 #include "evaluate/line_indexing.h"
@@ -184,53 +185,108 @@ struct TabledSinSquared {
   float operator()(int h, int k, int l) const { return terms.sinSquared<System>(h, k, l); }
 };
 
+// The table keyed by the observed sin²θ that a pass may fill beside its
+// own: the refinement's last pass and the listing pass enumerate the same
+// reflections of the same form, so one enumeration serves both.
+struct ObservedKeyTable {
+  explicit ObservedKeyTable(CalculatedLineTable& t) : table(t) {}
+  CalculatedLineTable& table;
+  KeyIndex index;
+  bool open = true;
+};
+
+struct NoSecondTable {};
+
 // The pass for one system, known when compiled: the enumeration step and
-// sin²θ come inline.
-template <int System, class SinSquared>
+// sin²θ come inline. With a second table, `table` is keyed by the calculated
+// sin²θ and gets the counters; the second gets the lines that a pass keyed by
+// the observed sin²θ enters. Each table stops taking lines where its own pass
+// would have ended, when it is full.
+template <int System, class SinSquared, class Second>
 void indexingPass(const SinSquared& sinSquaredOfReflection, const ObservedPattern& pattern,
                   const RunParameters& params, const IndexLimits& limits, const PassThresholds& thresholds,
-                  IndexingKey keyMode, CalculatedLineTable& table) {
+                  IndexingKey keyMode, CalculatedLineTable& table, Second& second) {
+  constexpr bool twoTables = std::is_same_v<Second, ObservedKeyTable>;
   table.reset();
   const ObservedLineMatcher matcher(pattern, params);
   KeyIndex index;
+  bool open = true;
   int h = 0, k = 0, l = 0;
   while (indexing::advanceIndices(System, limits, h, k, l)) {
     const float sinSquared = sinSquaredOfReflection(h, k, l);
     if (sinSquared > thresholds.sinSqLimit) continue;
     float observed = 0.0f;
     const int matched = matcher.match(sinSquared, observed);
-    // A reflection that the lattice forces onto a line already recorded is
-    // not a separate calculated line for the figures of merit.
-    bool counted = true;
-    if (sinSquared <= thresholds.lastObserved) {
-      const int entry = index.find(table, sinSquared);
-      if (entry != 0 && indexing::sameInvariants(System, table.lines[entry], h, k, l)) {
-        counted = false;
-      } else {
-        ++table.calculatedToLast;
+    if (!twoTables || open) {
+      // A reflection that the lattice forces onto a line already recorded is
+      // not a separate calculated line for the figures of merit.
+      bool counted = true;
+      if (sinSquared <= thresholds.lastObserved) {
+        const int entry = index.find(table, sinSquared);
+        if (entry != 0 && indexing::sameInvariants(System, table.lines[entry], h, k, l)) {
+          counted = false;
+        } else {
+          ++table.calculatedToLast;
+        }
+      }
+      if (counted) {
+        if (thresholds.q30 != 0.0f && sinSquared <= thresholds.q30) ++table.calculatedTo30;
+        if (thresholds.q20 != 0.0f && sinSquared <= thresholds.q20) ++table.calculatedTo20;
       }
     }
-    if (counted) {
-      if (thresholds.q30 != 0.0f && sinSquared <= thresholds.q30) ++table.calculatedTo30;
-      if (thresholds.q20 != 0.0f && sinSquared <= thresholds.q20) ++table.calculatedTo20;
-    }
     if (!matched) continue;
-    const float key = keyMode == IndexingKey::observed ? observed : sinSquared;
-    if (recordLine(key, table, index, h, k, l, System) && table.count >= maxCalculatedLines) break;
+    if constexpr (twoTables) {
+      if (second.open && recordLine(observed, second.table, second.index, h, k, l, System) &&
+          second.table.count >= maxCalculatedLines) {
+        second.open = false;
+      }
+      if (open && recordLine(sinSquared, table, index, h, k, l, System) && table.count >= maxCalculatedLines) {
+        open = false;
+      }
+      if (!open && !second.open) break;
+    } else {
+      const float key = keyMode == IndexingKey::observed ? observed : sinSquared;
+      if (recordLine(key, table, index, h, k, l, System) && table.count >= maxCalculatedLines) break;
+    }
   }
 }
 
 // The systems with three axes take their square terms from a table when
 // the limits allow one.
-template <int System>
+template <int System, class Second>
 void threeAxisPass(const QuadraticForm& form, const ObservedPattern& pattern, const RunParameters& params,
                    const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
-                   CalculatedLineTable& table) {
+                   CalculatedLineTable& table, Second& second) {
   if (SquareTerms::cover(limits)) {
     const TabledSinSquared<System> sinSquared{SquareTerms(form, limits)};
-    indexingPass<System>(sinSquared, pattern, params, limits, thresholds, keyMode, table);
+    indexingPass<System>(sinSquared, pattern, params, limits, thresholds, keyMode, table, second);
   } else {
-    indexingPass<System>(DirectSinSquared<System>{form}, pattern, params, limits, thresholds, keyMode, table);
+    indexingPass<System>(DirectSinSquared<System>{form}, pattern, params, limits, thresholds, keyMode, table,
+                         second);
+  }
+}
+
+template <class Second>
+void passOfSystem(const QuadraticForm& form, int system, const ObservedPattern& pattern,
+                  const RunParameters& params, const IndexLimits& limits, const PassThresholds& thresholds,
+                  IndexingKey keyMode, CalculatedLineTable& table, Second& second) {
+  switch (system) {
+    case tetragonal:
+      return indexingPass<tetragonal>(DirectSinSquared<tetragonal>{form}, pattern, params, limits, thresholds,
+                                      keyMode, table, second);
+    case hexagonal:
+      return indexingPass<hexagonal>(DirectSinSquared<hexagonal>{form}, pattern, params, limits, thresholds,
+                                     keyMode, table, second);
+    case orthorhombic:
+      return threeAxisPass<orthorhombic>(form, pattern, params, limits, thresholds, keyMode, table, second);
+    case monoclinic:
+      return threeAxisPass<monoclinic>(form, pattern, params, limits, thresholds, keyMode, table, second);
+    case triclinic:
+      return threeAxisPass<triclinic>(form, pattern, params, limits, thresholds, keyMode, table, second);
+    default:
+      // Every other code enumerates, computes and compares as cubic.
+      return indexingPass<cubic>(DirectSinSquared<cubic>{form}, pattern, params, limits, thresholds, keyMode,
+                                 table, second);
   }
 }
 
@@ -240,24 +296,18 @@ void runIndexingPass(const QuadraticForm& form, int system, const ObservedPatter
                      const RunParameters& params, const IndexLimits& limits,
                      const PassThresholds& thresholds, IndexingKey keyMode,
                      CalculatedLineTable& table) {
-  switch (system) {
-    case tetragonal:
-      return indexingPass<tetragonal>(DirectSinSquared<tetragonal>{form}, pattern, params, limits, thresholds,
-                                      keyMode, table);
-    case hexagonal:
-      return indexingPass<hexagonal>(DirectSinSquared<hexagonal>{form}, pattern, params, limits, thresholds,
-                                     keyMode, table);
-    case orthorhombic:
-      return threeAxisPass<orthorhombic>(form, pattern, params, limits, thresholds, keyMode, table);
-    case monoclinic:
-      return threeAxisPass<monoclinic>(form, pattern, params, limits, thresholds, keyMode, table);
-    case triclinic:
-      return threeAxisPass<triclinic>(form, pattern, params, limits, thresholds, keyMode, table);
-    default:
-      // Every other code enumerates, computes and compares as cubic.
-      return indexingPass<cubic>(DirectSinSquared<cubic>{form}, pattern, params, limits, thresholds, keyMode,
-                                 table);
-  }
+  NoSecondTable none;
+  passOfSystem(form, system, pattern, params, limits, thresholds, keyMode, table, none);
+}
+
+void runIndexingPassWithBothKeys(const QuadraticForm& form, int system, const ObservedPattern& pattern,
+                                 const RunParameters& params, const IndexLimits& limits,
+                                 const PassThresholds& thresholds, CalculatedLineTable& observedKeys,
+                                 CalculatedLineTable& calculatedKeys) {
+  observedKeys.reset();
+  ObservedKeyTable second{observedKeys};
+  passOfSystem(form, system, pattern, params, limits, thresholds, IndexingKey::calculated, calculatedKeys,
+               second);
 }
 
 }  // namespace kavri

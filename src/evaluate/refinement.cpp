@@ -302,7 +302,8 @@ void computeCellDeviations(int count, int singleIndexedCount, int system, float 
 
 RefinementOutcome refineQuadraticForm(Context& ctx, const IndexLimits& limits,
                                       const PassThresholds& thresholds, int printToOutput,
-                                      int printToCondensed, RefinedCell& result) {
+                                      int printToCondensed, RefinedCell& result,
+                                      CalculatedLineTable& listing) {
   int& cyclesLeft = ctx.evaluation.cyclesLeft;
   if (cyclesLeft == 0) return RefinementOutcome::notRefined;
   const int system = ctx.state.crystalSystem;
@@ -313,11 +314,15 @@ RefinementOutcome refineQuadraticForm(Context& ctx, const IndexLimits& limits,
   float inverse[maxParameters][maxParameters] = {};
 
   // Every cycle fits the lines of a fresh pass; one more pass after the last
-  // cycle gives the statistics of the final form.
+  // cycle gives the statistics of the final form, and the listing with it.
   for (;;) {
+    if (cycleCounter <= 0) {
+      runIndexingPassWithBothKeys(form, system, ctx.pattern, ctx.params, limits, thresholds, table,
+                                  listing);
+      break;
+    }
     runIndexingPass(form, system, ctx.pattern, ctx.params, limits, thresholds,
                     IndexingKey::observed, table);
-    if (cycleCounter <= 0) break;
     --cycleCounter;
     NormalEquations eq = buildNormalEquations(table, system);
     if (eq.equationCount == 0) {

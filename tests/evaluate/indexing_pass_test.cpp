@@ -58,11 +58,14 @@ ObservedPattern randomPattern(std::mt19937& rng, const QuadraticForm& form, int 
   return p;
 }
 
-void expectSameTables(const CalculatedLineTable& fast, const CalculatedLineTable& plain, int trial) {
+void expectSameTables(const CalculatedLineTable& fast, const CalculatedLineTable& plain, int trial,
+                      bool withCounters = true) {
   ASSERT_EQ(fast.count, plain.count) << trial;
-  EXPECT_EQ(fast.calculatedToLast, plain.calculatedToLast) << trial;
-  EXPECT_EQ(fast.calculatedTo20, plain.calculatedTo20) << trial;
-  EXPECT_EQ(fast.calculatedTo30, plain.calculatedTo30) << trial;
+  if (withCounters) {
+    EXPECT_EQ(fast.calculatedToLast, plain.calculatedToLast) << trial;
+    EXPECT_EQ(fast.calculatedTo20, plain.calculatedTo20) << trial;
+    EXPECT_EQ(fast.calculatedTo30, plain.calculatedTo30) << trial;
+  }
   for (int i = 1; i <= fast.count; ++i) {
     const CalculatedLine& a = fast.lines[i];
     const CalculatedLine& b = plain.lines[i];
@@ -80,12 +83,19 @@ CalculatedLineTable compareWithThePlainPass(const QuadraticForm& form, int syste
   const IndexLimits limits =
       givenLimits != nullptr ? *givenLimits : computeIndexLimits(form, system, thresholds.sinSqLimit);
   CalculatedLineTable plain;
+  CalculatedLineTable plainObserved;
   for (IndexingKey key : {IndexingKey::observed, IndexingKey::calculated}) {
     CalculatedLineTable fast;
     runIndexingPass(form, system, pattern, params, limits, thresholds, key, fast);
     testing::plainIndexingPass(form, system, pattern, params, limits, thresholds, key, plain);
     expectSameTables(fast, plain, trial);
+    if (key == IndexingKey::observed) plainObserved = plain;
   }
+  // Both keys over one enumeration: the same lines as the two passes.
+  CalculatedLineTable observedKeys, calculatedKeys;
+  runIndexingPassWithBothKeys(form, system, pattern, params, limits, thresholds, observedKeys, calculatedKeys);
+  expectSameTables(calculatedKeys, plain, trial);
+  expectSameTables(observedKeys, plainObserved, trial, false);
   return plain;
 }
 
