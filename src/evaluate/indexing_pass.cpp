@@ -7,84 +7,12 @@
 
 #include "core/crystal_system.h"
 #include "evaluate/line_indexing.h"
+#include "evaluate/observed_line_matcher.h"
 #include "evaluate/quadratic_form_cell.h"
 #include "evaluate/reflection_steps.h"
 
 namespace kavri {
 namespace {
-
-// The first line in use within tolerance of a sin²θ, as matchObservedLine
-// finds it. For lines in rising order (all finite) the difference s − sst(i)
-// falls as i rises, rounding and all, so whether it is within the tolerance
-// from above is false up to the first such line and true from there on. A
-// table by value then gives a line near it, and that first line is found by
-// stepping from there; other lines are read in order.
-class ObservedLineMatcher {
- public:
-  ObservedLineMatcher(const ObservedPattern& pattern, const RunParameters& params)
-      : sst_(pattern.sst), count_(pattern.lineCount), SSQTL_(params.SSQTL), D1_(params.D1), D2_(params.D2) {
-    for (int i = 1; i <= count_; ++i) {
-      if (!std::isfinite(sst_[i]) || (i > 1 && !(sst_[i - 1] <= sst_[i]))) ordered_ = false;
-    }
-    if (ordered_ && count_ > 0) fillStarts();
-  }
-
-  int match(float sinSquared, float& matched) const {
-    if (!ordered_ || !std::isfinite(sinSquared)) {
-      return matchObservedLine(sinSquared, sst_, count_, SSQTL_, D1_, D2_, matched);
-    }
-    if (count_ == 0) return 0;
-    const float tolerance = sinSquared < SSQTL_ ? D1_ : D2_;
-    auto withinFromAbove = [&](int i) { return sinSquared - sst_[i] <= tolerance; };
-    // Any start will do: the steps settle on the first line within
-    // tolerance from above; a good start needs none or one.
-    int i = starts_[bucketOf(sinSquared)];
-    while (i > 1 && withinFromAbove(i - 1)) --i;
-    while (i <= count_ && !withinFromAbove(i)) ++i;
-    if (i > count_ || !(std::fabs(sinSquared - sst_[i]) <= tolerance)) return 0;
-    matched = sst_[i];
-    return 1;
-  }
-
- private:
-  static constexpr int bucketCount = 64;
-
-  // Buckets of equal width from the first line to the last; any value
-  // outside falls into the first or the last bucket.
-  int bucketOf(float value) const {
-    const float position = (value - origin_) * scale_;
-    if (!(position < static_cast<float>(bucketCount))) return bucketCount - 1;
-    if (!(position > 0.0f)) return 0;
-    return static_cast<int>(position);
-  }
-
-  // starts_[b]: the first line that a value in bucket b may match, as far as
-  // the largest tolerance and the bucket's rounding tell.
-  void fillStarts() {
-    origin_ = sst_[1];
-    const float span = sst_[count_] - sst_[1];
-    scale_ = span > 0.0f && std::isfinite(span) ? static_cast<float>(bucketCount) / span : 0.0f;
-    if (!std::isfinite(scale_)) scale_ = 0.0f;
-    float reach = std::fmax(D1_, D2_);
-    if (!(reach >= 0.0f) || !std::isfinite(reach)) reach = 0.0f;
-    // Each line is the start of the buckets from the one after the previous
-    // line's up to its own.
-    int filled = 0;
-    for (int i = 1; i <= count_ && filled < bucketCount; ++i) {
-      const int last = bucketOf(sst_[i] + reach);
-      for (; filled <= last; ++filled) starts_[filled] = i;
-    }
-    for (; filled < bucketCount; ++filled) starts_[filled] = count_ + 1;
-  }
-
-  const float* sst_;
-  int count_;
-  float SSQTL_, D1_, D2_;
-  bool ordered_ = true;
-  float origin_ = 0.0f;
-  float scale_ = 0.0f;
-  int starts_[bucketCount] = {};
-};
 
 // The entry of the table holding a key, found by hashing instead of reading
 // the table. A pass appends a key only when no entry holds it, so each key
@@ -203,12 +131,11 @@ struct NoSecondTable {};
 // the observed sin²θ enters. Each table stops taking lines where its own pass
 // would have ended, when it is full.
 template <int System, class SinSquared, class Second>
-void indexingPass(const SinSquared& sinSquaredOfReflection, const ObservedPattern& pattern,
-                  const RunParameters& params, const IndexLimits& limits, const PassThresholds& thresholds,
-                  IndexingKey keyMode, CalculatedLineTable& table, Second& second) {
+void indexingPass(const SinSquared& sinSquaredOfReflection, const ObservedLineMatcher& matcher,
+                  const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
+                  CalculatedLineTable& table, Second& second) {
   constexpr bool twoTables = std::is_same_v<Second, ObservedKeyTable>;
   table.reset();
-  const ObservedLineMatcher matcher(pattern, params);
   KeyIndex index;
   bool open = true;
   int h = 0, k = 0, l = 0;
@@ -254,38 +181,37 @@ void indexingPass(const SinSquared& sinSquaredOfReflection, const ObservedPatter
 // The systems with three axes take their square terms from a table when
 // the limits allow one.
 template <int System, class Second>
-void threeAxisPass(const QuadraticForm& form, const ObservedPattern& pattern, const RunParameters& params,
-                   const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
+void threeAxisPass(const QuadraticForm& form, const ObservedLineMatcher& matcher, const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
                    CalculatedLineTable& table, Second& second) {
   if (SquareTerms::cover(limits)) {
     const TabledSinSquared<System> sinSquared{SquareTerms(form, limits)};
-    indexingPass<System>(sinSquared, pattern, params, limits, thresholds, keyMode, table, second);
+    indexingPass<System>(sinSquared, matcher, limits, thresholds, keyMode, table, second);
   } else {
-    indexingPass<System>(DirectSinSquared<System>{form}, pattern, params, limits, thresholds, keyMode, table,
+    indexingPass<System>(DirectSinSquared<System>{form}, matcher, limits, thresholds, keyMode, table,
                          second);
   }
 }
 
 template <class Second>
-void passOfSystem(const QuadraticForm& form, int system, const ObservedPattern& pattern,
-                  const RunParameters& params, const IndexLimits& limits, const PassThresholds& thresholds,
+void passOfSystem(const QuadraticForm& form, int system, const ObservedLineMatcher& matcher,
+                  const IndexLimits& limits, const PassThresholds& thresholds,
                   IndexingKey keyMode, CalculatedLineTable& table, Second& second) {
   switch (system) {
     case tetragonal:
-      return indexingPass<tetragonal>(DirectSinSquared<tetragonal>{form}, pattern, params, limits, thresholds,
+      return indexingPass<tetragonal>(DirectSinSquared<tetragonal>{form}, matcher, limits, thresholds,
                                       keyMode, table, second);
     case hexagonal:
-      return indexingPass<hexagonal>(DirectSinSquared<hexagonal>{form}, pattern, params, limits, thresholds,
+      return indexingPass<hexagonal>(DirectSinSquared<hexagonal>{form}, matcher, limits, thresholds,
                                      keyMode, table, second);
     case orthorhombic:
-      return threeAxisPass<orthorhombic>(form, pattern, params, limits, thresholds, keyMode, table, second);
+      return threeAxisPass<orthorhombic>(form, matcher, limits, thresholds, keyMode, table, second);
     case monoclinic:
-      return threeAxisPass<monoclinic>(form, pattern, params, limits, thresholds, keyMode, table, second);
+      return threeAxisPass<monoclinic>(form, matcher, limits, thresholds, keyMode, table, second);
     case triclinic:
-      return threeAxisPass<triclinic>(form, pattern, params, limits, thresholds, keyMode, table, second);
+      return threeAxisPass<triclinic>(form, matcher, limits, thresholds, keyMode, table, second);
     default:
       // Every other code enumerates, computes and compares as cubic.
-      return indexingPass<cubic>(DirectSinSquared<cubic>{form}, pattern, params, limits, thresholds, keyMode,
+      return indexingPass<cubic>(DirectSinSquared<cubic>{form}, matcher, limits, thresholds, keyMode,
                                  table, second);
   }
 }
@@ -296,18 +222,30 @@ void runIndexingPass(const QuadraticForm& form, int system, const ObservedPatter
                      const RunParameters& params, const IndexLimits& limits,
                      const PassThresholds& thresholds, IndexingKey keyMode,
                      CalculatedLineTable& table) {
+  runIndexingPass(form, system, ObservedLineMatcher(pattern, params), limits, thresholds, keyMode, table);
+}
+
+void runIndexingPass(const QuadraticForm& form, int system, const ObservedLineMatcher& matcher,
+                     const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
+                     CalculatedLineTable& table) {
   NoSecondTable none;
-  passOfSystem(form, system, pattern, params, limits, thresholds, keyMode, table, none);
+  passOfSystem(form, system, matcher, limits, thresholds, keyMode, table, none);
 }
 
 void runIndexingPassWithBothKeys(const QuadraticForm& form, int system, const ObservedPattern& pattern,
                                  const RunParameters& params, const IndexLimits& limits,
                                  const PassThresholds& thresholds, CalculatedLineTable& observedKeys,
                                  CalculatedLineTable& calculatedKeys) {
+  runIndexingPassWithBothKeys(form, system, ObservedLineMatcher(pattern, params), limits, thresholds,
+                              observedKeys, calculatedKeys);
+}
+
+void runIndexingPassWithBothKeys(const QuadraticForm& form, int system, const ObservedLineMatcher& matcher,
+                                 const IndexLimits& limits, const PassThresholds& thresholds,
+                                 CalculatedLineTable& observedKeys, CalculatedLineTable& calculatedKeys) {
   observedKeys.reset();
   ObservedKeyTable second{observedKeys};
-  passOfSystem(form, system, pattern, params, limits, thresholds, IndexingKey::calculated, calculatedKeys,
-               second);
+  passOfSystem(form, system, matcher, limits, thresholds, IndexingKey::calculated, calculatedKeys, second);
 }
 
 }  // namespace kavri

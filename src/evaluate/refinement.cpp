@@ -6,6 +6,7 @@
 #include "core/angle_units.h"
 #include "core/crystal_system.h"
 #include "evaluate/linear_solver.h"
+#include "evaluate/observed_line_matcher.h"
 #include "evaluate/quadratic_form_cell.h"
 
 namespace kavri {
@@ -312,17 +313,16 @@ RefinementOutcome refineQuadraticForm(Context& ctx, const IndexLimits& limits,
   int cycleCounter = cyclesLeft;
   CalculatedLineTable table;
   float inverse[maxParameters][maxParameters] = {};
+  const ObservedLineMatcher lines(ctx.pattern, ctx.params);
 
   // Every cycle fits the lines of a fresh pass; one more pass after the last
   // cycle gives the statistics of the final form, and the listing with it.
   for (;;) {
     if (cycleCounter <= 0) {
-      runIndexingPassWithBothKeys(form, system, ctx.pattern, ctx.params, limits, thresholds, table,
-                                  listing);
+      runIndexingPassWithBothKeys(form, system, lines, limits, thresholds, table, listing);
       break;
     }
-    runIndexingPass(form, system, ctx.pattern, ctx.params, limits, thresholds,
-                    IndexingKey::observed, table);
+    runIndexingPass(form, system, lines, limits, thresholds, IndexingKey::observed, table);
     --cycleCounter;
     NormalEquations eq = buildNormalEquations(table, system);
     if (eq.equationCount == 0) {
