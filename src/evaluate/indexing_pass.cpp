@@ -1,4 +1,5 @@
 // One indexing pass: every reflection of the form matched against the lines in use, the table of indexed lines filled.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -113,6 +114,41 @@ struct TabledSinSquared {
   float operator()(int h, int k, int l) const { return terms.sinSquared<System>(h, k, l); }
 };
 
+// Beyond the sin²θ limit a pass only steps on, so whole stretches of the
+// enumeration that lie beyond it can be passed over. For the systems whose
+// sin²θ is a sum of non-negative multiples of squared-index sums (cubic,
+// tetragonal, hexagonal, orthorhombic) a rounded product or sum never falls
+// as its operand grows, so sin²θ never falls along a row (h rising), nor from
+// the start of a row to any reflection of a later row of its layer, nor from
+// the start of a layer to any later layer.
+template <int System>
+constexpr bool cutsBeyondLimit() {
+  return System == cubic || System == tetragonal || System == hexagonal || System == orthorhombic;
+}
+
+template <int System>
+bool nothingFallsBeyondLimit(const QuadraticForm& form, const IndexLimits& limits) {
+  if (!cutsBeyondLimit<System>()) return false;
+  if (limits.hMax < 0 || limits.kMax < 0 || limits.lMax < 0) return false;
+  if (!(form.A11 >= 0.0f)) return false;
+  if (System == cubic) return true;
+  if (!(form.A22 >= 0.0f)) return false;
+  return System != orthorhombic || form.A33 >= 0.0f;
+}
+
+// (h, k, l) lies beyond the limit: leaves the indices where the pass would be
+// after stepping over every later reflection that must lie beyond it too, so
+// that the next step goes on as it would have. A row starts at h = k (h = 0
+// for orthorhombic), a layer at k = l for cubic, k = 0 for the others.
+template <int System>
+void passOverBeyondLimit(const IndexLimits& limits, int& h, int& k, int& l) {
+  const bool rowStart = h == (System == orthorhombic ? 0 : k);
+  const bool layerStart = rowStart && k == (System == cubic ? l : 0);
+  h = std::max(h, limits.hMax);
+  if (rowStart) k = std::max(k, limits.kMax);
+  if (layerStart) l = std::max(l, limits.lMax);
+}
+
 // The table keyed by the observed sin²θ that a pass may fill beside its
 // own: the refinement's last pass and the listing pass enumerate the same
 // reflections of the same form, so one enumeration serves both.
@@ -131,17 +167,24 @@ struct NoSecondTable {};
 // the observed sin²θ enters. Each table stops taking lines where its own pass
 // would have ended, when it is full.
 template <int System, class SinSquared, class Second>
-void indexingPass(const SinSquared& sinSquaredOfReflection, const ObservedLineMatcher& matcher,
+void indexingPass(const SinSquared& sinSquaredOfReflection, const QuadraticForm& form,
+                  const ObservedLineMatcher& matcher,
                   const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
                   CalculatedLineTable& table, Second& second) {
   constexpr bool twoTables = std::is_same_v<Second, ObservedKeyTable>;
   table.reset();
   KeyIndex index;
   bool open = true;
+  const bool passOver = nothingFallsBeyondLimit<System>(form, limits);
   int h = 0, k = 0, l = 0;
   while (indexing::advanceIndices(System, limits, h, k, l)) {
     const float sinSquared = sinSquaredOfReflection(h, k, l);
-    if (sinSquared > thresholds.sinSqLimit) continue;
+    if (sinSquared > thresholds.sinSqLimit) {
+      if constexpr (cutsBeyondLimit<System>()) {
+        if (passOver) passOverBeyondLimit<System>(limits, h, k, l);
+      }
+      continue;
+    }
     float observed = 0.0f;
     const int matched = matcher.match(sinSquared, observed);
     if (!twoTables || open) {
@@ -185,9 +228,9 @@ void threeAxisPass(const QuadraticForm& form, const ObservedLineMatcher& matcher
                    CalculatedLineTable& table, Second& second) {
   if (SquareTerms::cover(limits)) {
     const TabledSinSquared<System> sinSquared{SquareTerms(form, limits)};
-    indexingPass<System>(sinSquared, matcher, limits, thresholds, keyMode, table, second);
+    indexingPass<System>(sinSquared, form, matcher, limits, thresholds, keyMode, table, second);
   } else {
-    indexingPass<System>(DirectSinSquared<System>{form}, matcher, limits, thresholds, keyMode, table,
+    indexingPass<System>(DirectSinSquared<System>{form}, form, matcher, limits, thresholds, keyMode, table,
                          second);
   }
 }
@@ -198,10 +241,10 @@ void passOfSystem(const QuadraticForm& form, int system, const ObservedLineMatch
                   IndexingKey keyMode, CalculatedLineTable& table, Second& second) {
   switch (system) {
     case tetragonal:
-      return indexingPass<tetragonal>(DirectSinSquared<tetragonal>{form}, matcher, limits, thresholds,
+      return indexingPass<tetragonal>(DirectSinSquared<tetragonal>{form}, form, matcher, limits, thresholds,
                                       keyMode, table, second);
     case hexagonal:
-      return indexingPass<hexagonal>(DirectSinSquared<hexagonal>{form}, matcher, limits, thresholds,
+      return indexingPass<hexagonal>(DirectSinSquared<hexagonal>{form}, form, matcher, limits, thresholds,
                                      keyMode, table, second);
     case orthorhombic:
       return threeAxisPass<orthorhombic>(form, matcher, limits, thresholds, keyMode, table, second);
@@ -211,7 +254,7 @@ void passOfSystem(const QuadraticForm& form, int system, const ObservedLineMatch
       return threeAxisPass<triclinic>(form, matcher, limits, thresholds, keyMode, table, second);
     default:
       // Every other code enumerates, computes and compares as cubic.
-      return indexingPass<cubic>(DirectSinSquared<cubic>{form}, matcher, limits, thresholds, keyMode,
+      return indexingPass<cubic>(DirectSinSquared<cubic>{form}, form, matcher, limits, thresholds, keyMode,
                                  table, second);
   }
 }

@@ -152,5 +152,29 @@ TEST(IndexingPass, LimitsBeyondTheSquareTermsAsInThePlainPass) {
   }
 }
 
+// The pass steps over the reflections beyond the sin²θ limit only where no
+// coefficient is negative (or NaN); with one that is, and with limits of any
+// shape, it must still enter every line the plain pass enters.
+TEST(IndexingPass, ForeignCoefficientsAndLimitShapesAsInThePlainPass) {
+  std::mt19937 rng(2027);
+  const int systems[] = {cubic, tetragonal, orthorhombic, hexagonal};
+  const float odd[] = {-0.004f, 0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity()};
+  std::uniform_int_distribution<int> limit(0, 14);
+  for (int trial = 0; trial < 2000; ++trial) {
+    const int system = systems[trial % 4];
+    QuadraticForm form = randomForm(rng, system, rng() % 2 == 0);
+    const ObservedPattern pattern = randomPattern(rng, form, system);
+    if (trial % 3 == 0) {
+      float* slot[] = {&form.A11, &form.A22, &form.A33};
+      *slot[rng() % 3] = odd[rng() % 5];
+    }
+    const IndexLimits limits{limit(rng), limit(rng), limit(rng)};
+    RunParameters params;
+    params.D1 = params.D2 = 0.0004f;
+    compareWithThePlainPass(form, system, pattern, params, trial, &limits);
+  }
+}
+
 }  // namespace
 }  // namespace kavri
