@@ -85,10 +85,12 @@ class CandidateEvaluation {
     const int system = ctx_.state.crystalSystem;
     const IndexLimits limits = computeIndexLimits(ctx_.form, system, thresholds.sinSqLimit);
     const RefinementOutcome outcome = refineQuadraticForm(
-        ctx_, limits, thresholds, switches_.printToOutput, switches_.printToCondensed, refined_);
+        ctx_, limits, thresholds, switches_.printToOutput, switches_.printToCondensed, refined_, table_);
     if (outcome == RefinementOutcome::cellRejected) return AttemptEnd::cellRejected;
-    runIndexingPass(ctx_.form, system, ctx_.pattern, ctx_.params, limits, thresholds,
-                    IndexingKey::calculated, table_);
+    if (outcome == RefinementOutcome::notRefined) {
+      runIndexingPass(ctx_.form, system, ctx_.pattern, ctx_.params, limits, thresholds,
+                      IndexingKey::calculated, table_);
+    }
 
     if (refined_.fit.singleIndexedCount == 0) {
       reportUnrefined(thresholds);

@@ -1,89 +1,19 @@
 // One indexing pass: every reflection of the form matched against the lines in use, the table of indexed lines filled.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/crystal_system.h"
 #include "evaluate/line_indexing.h"
+#include "evaluate/observed_line_matcher.h"
 #include "evaluate/quadratic_form_cell.h"
 #include "evaluate/reflection_steps.h"
 
 namespace kavri {
 namespace {
-
-// The first line in use within tolerance of a sin²θ, as matchObservedLine
-// finds it. For lines in rising order (all finite) the difference s − sst(i)
-// falls as i rises, rounding and all, so whether it is within the tolerance
-// from above is false up to the first such line and true from there on. A
-// table by value then gives a line near it, and that first line is found by
-// stepping from there; other lines are read in order.
-class ObservedLineMatcher {
- public:
-  ObservedLineMatcher(const ObservedPattern& pattern, const RunParameters& params)
-      : sst_(pattern.sst), count_(pattern.lineCount), SSQTL_(params.SSQTL), D1_(params.D1), D2_(params.D2) {
-    for (int i = 1; i <= count_; ++i) {
-      if (!std::isfinite(sst_[i]) || (i > 1 && !(sst_[i - 1] <= sst_[i]))) ordered_ = false;
-    }
-    if (ordered_ && count_ > 0) fillStarts();
-  }
-
-  int match(float sinSquared, float& matched) const {
-    if (!ordered_ || !std::isfinite(sinSquared)) {
-      return matchObservedLine(sinSquared, sst_, count_, SSQTL_, D1_, D2_, matched);
-    }
-    if (count_ == 0) return 0;
-    const float tolerance = sinSquared < SSQTL_ ? D1_ : D2_;
-    auto withinFromAbove = [&](int i) { return sinSquared - sst_[i] <= tolerance; };
-    // Any start will do: the steps settle on the first line within
-    // tolerance from above; a good start needs none or one.
-    int i = starts_[bucketOf(sinSquared)];
-    while (i > 1 && withinFromAbove(i - 1)) --i;
-    while (i <= count_ && !withinFromAbove(i)) ++i;
-    if (i > count_ || !(std::fabs(sinSquared - sst_[i]) <= tolerance)) return 0;
-    matched = sst_[i];
-    return 1;
-  }
-
- private:
-  static constexpr int bucketCount = 64;
-
-  // Buckets of equal width from the first line to the last; any value
-  // outside falls into the first or the last bucket.
-  int bucketOf(float value) const {
-    const float position = (value - origin_) * scale_;
-    if (!(position < static_cast<float>(bucketCount))) return bucketCount - 1;
-    if (!(position > 0.0f)) return 0;
-    return static_cast<int>(position);
-  }
-
-  // starts_[b]: the first line that a value in bucket b may match, as far as
-  // the largest tolerance and the bucket's rounding tell.
-  void fillStarts() {
-    origin_ = sst_[1];
-    const float span = sst_[count_] - sst_[1];
-    scale_ = span > 0.0f && std::isfinite(span) ? static_cast<float>(bucketCount) / span : 0.0f;
-    if (!std::isfinite(scale_)) scale_ = 0.0f;
-    float reach = std::fmax(D1_, D2_);
-    if (!(reach >= 0.0f) || !std::isfinite(reach)) reach = 0.0f;
-    // Each line is the start of the buckets from the one after the previous
-    // line's up to its own.
-    int filled = 0;
-    for (int i = 1; i <= count_ && filled < bucketCount; ++i) {
-      const int last = bucketOf(sst_[i] + reach);
-      for (; filled <= last; ++filled) starts_[filled] = i;
-    }
-    for (; filled < bucketCount; ++filled) starts_[filled] = count_ + 1;
-  }
-
-  const float* sst_;
-  int count_;
-  float SSQTL_, D1_, D2_;
-  bool ordered_ = true;
-  float origin_ = 0.0f;
-  float scale_ = 0.0f;
-  int starts_[bucketCount] = {};
-};
 
 // The entry of the table holding a key, found by hashing instead of reading
 // the table. A pass appends a key only when no entry holds it, so each key
@@ -184,53 +114,148 @@ struct TabledSinSquared {
   float operator()(int h, int k, int l) const { return terms.sinSquared<System>(h, k, l); }
 };
 
-// The pass for one system, known when compiled: the enumeration step and
-// sin²θ come inline.
-template <int System, class SinSquared>
-void indexingPass(const SinSquared& sinSquaredOfReflection, const ObservedPattern& pattern,
-                  const RunParameters& params, const IndexLimits& limits, const PassThresholds& thresholds,
-                  IndexingKey keyMode, CalculatedLineTable& table) {
-  table.reset();
-  const ObservedLineMatcher matcher(pattern, params);
+// Beyond the sin²θ limit a pass only steps on, so whole stretches of the
+// enumeration that lie beyond it can be passed over. For the systems whose
+// sin²θ is a sum of non-negative multiples of squared-index sums (cubic,
+// tetragonal, hexagonal, orthorhombic) a rounded product or sum never falls
+// as its operand grows, so sin²θ never falls along a row (h rising), nor from
+// the start of a row to any reflection of a later row of its layer, nor from
+// the start of a layer to any later layer.
+template <int System>
+constexpr bool cutsBeyondLimit() {
+  return System == cubic || System == tetragonal || System == hexagonal || System == orthorhombic;
+}
+
+template <int System>
+bool nothingFallsBeyondLimit(const QuadraticForm& form, const IndexLimits& limits) {
+  if (!cutsBeyondLimit<System>()) return false;
+  if (limits.hMax < 0 || limits.kMax < 0 || limits.lMax < 0) return false;
+  if (!(form.A11 >= 0.0f)) return false;
+  if (System == cubic) return true;
+  if (!(form.A22 >= 0.0f)) return false;
+  return System != orthorhombic || form.A33 >= 0.0f;
+}
+
+// (h, k, l) lies beyond the limit: leaves the indices where the pass would be
+// after stepping over every later reflection that must lie beyond it too, so
+// that the next step goes on as it would have. A row starts at h = k (h = 0
+// for orthorhombic), a layer at k = l for cubic, k = 0 for the others.
+template <int System>
+void passOverBeyondLimit(const IndexLimits& limits, int& h, int& k, int& l) {
+  const bool rowStart = h == (System == orthorhombic ? 0 : k);
+  const bool layerStart = rowStart && k == (System == cubic ? l : 0);
+  h = std::max(h, limits.hMax);
+  if (rowStart) k = std::max(k, limits.kMax);
+  if (layerStart) l = std::max(l, limits.lMax);
+}
+
+// The table keyed by the observed sin²θ that a pass may fill beside its
+// own: the refinement's last pass and the listing pass enumerate the same
+// reflections of the same form, so one enumeration serves both.
+struct ObservedKeyTable {
+  explicit ObservedKeyTable(CalculatedLineTable& t) : table(t) {}
+  CalculatedLineTable& table;
   KeyIndex index;
+  bool open = true;
+};
+
+struct NoSecondTable {};
+
+// The pass for one system, known when compiled: the enumeration step and
+// sin²θ come inline. With a second table, `table` is keyed by the calculated
+// sin²θ and gets the counters; the second gets the lines that a pass keyed by
+// the observed sin²θ enters. Each table stops taking lines where its own pass
+// would have ended, when it is full.
+template <int System, class SinSquared, class Second>
+void indexingPass(const SinSquared& sinSquaredOfReflection, const QuadraticForm& form,
+                  const ObservedLineMatcher& matcher,
+                  const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
+                  CalculatedLineTable& table, Second& second) {
+  constexpr bool twoTables = std::is_same_v<Second, ObservedKeyTable>;
+  table.reset();
+  KeyIndex index;
+  bool open = true;
+  const bool passOver = nothingFallsBeyondLimit<System>(form, limits);
   int h = 0, k = 0, l = 0;
   while (indexing::advanceIndices(System, limits, h, k, l)) {
     const float sinSquared = sinSquaredOfReflection(h, k, l);
-    if (sinSquared > thresholds.sinSqLimit) continue;
+    if (sinSquared > thresholds.sinSqLimit) {
+      if constexpr (cutsBeyondLimit<System>()) {
+        if (passOver) passOverBeyondLimit<System>(limits, h, k, l);
+      }
+      continue;
+    }
     float observed = 0.0f;
     const int matched = matcher.match(sinSquared, observed);
-    // A reflection that the lattice forces onto a line already recorded is
-    // not a separate calculated line for the figures of merit.
-    bool counted = true;
-    if (sinSquared <= thresholds.lastObserved) {
-      const int entry = index.find(table, sinSquared);
-      if (entry != 0 && indexing::sameInvariants(System, table.lines[entry], h, k, l)) {
-        counted = false;
-      } else {
-        ++table.calculatedToLast;
+    if (!twoTables || open) {
+      // A reflection that the lattice forces onto a line already recorded is
+      // not a separate calculated line for the figures of merit.
+      bool counted = true;
+      if (sinSquared <= thresholds.lastObserved) {
+        const int entry = index.find(table, sinSquared);
+        if (entry != 0 && indexing::sameInvariants(System, table.lines[entry], h, k, l)) {
+          counted = false;
+        } else {
+          ++table.calculatedToLast;
+        }
+      }
+      if (counted) {
+        if (thresholds.q30 != 0.0f && sinSquared <= thresholds.q30) ++table.calculatedTo30;
+        if (thresholds.q20 != 0.0f && sinSquared <= thresholds.q20) ++table.calculatedTo20;
       }
     }
-    if (counted) {
-      if (thresholds.q30 != 0.0f && sinSquared <= thresholds.q30) ++table.calculatedTo30;
-      if (thresholds.q20 != 0.0f && sinSquared <= thresholds.q20) ++table.calculatedTo20;
-    }
     if (!matched) continue;
-    const float key = keyMode == IndexingKey::observed ? observed : sinSquared;
-    if (recordLine(key, table, index, h, k, l, System) && table.count >= maxCalculatedLines) break;
+    if constexpr (twoTables) {
+      if (second.open && recordLine(observed, second.table, second.index, h, k, l, System) &&
+          second.table.count >= maxCalculatedLines) {
+        second.open = false;
+      }
+      if (open && recordLine(sinSquared, table, index, h, k, l, System) && table.count >= maxCalculatedLines) {
+        open = false;
+      }
+      if (!open && !second.open) break;
+    } else {
+      const float key = keyMode == IndexingKey::observed ? observed : sinSquared;
+      if (recordLine(key, table, index, h, k, l, System) && table.count >= maxCalculatedLines) break;
+    }
   }
 }
 
 // The systems with three axes take their square terms from a table when
 // the limits allow one.
-template <int System>
-void threeAxisPass(const QuadraticForm& form, const ObservedPattern& pattern, const RunParameters& params,
-                   const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
-                   CalculatedLineTable& table) {
+template <int System, class Second>
+void threeAxisPass(const QuadraticForm& form, const ObservedLineMatcher& matcher, const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
+                   CalculatedLineTable& table, Second& second) {
   if (SquareTerms::cover(limits)) {
     const TabledSinSquared<System> sinSquared{SquareTerms(form, limits)};
-    indexingPass<System>(sinSquared, pattern, params, limits, thresholds, keyMode, table);
+    indexingPass<System>(sinSquared, form, matcher, limits, thresholds, keyMode, table, second);
   } else {
-    indexingPass<System>(DirectSinSquared<System>{form}, pattern, params, limits, thresholds, keyMode, table);
+    indexingPass<System>(DirectSinSquared<System>{form}, form, matcher, limits, thresholds, keyMode, table,
+                         second);
+  }
+}
+
+template <class Second>
+void passOfSystem(const QuadraticForm& form, int system, const ObservedLineMatcher& matcher,
+                  const IndexLimits& limits, const PassThresholds& thresholds,
+                  IndexingKey keyMode, CalculatedLineTable& table, Second& second) {
+  switch (system) {
+    case tetragonal:
+      return indexingPass<tetragonal>(DirectSinSquared<tetragonal>{form}, form, matcher, limits, thresholds,
+                                      keyMode, table, second);
+    case hexagonal:
+      return indexingPass<hexagonal>(DirectSinSquared<hexagonal>{form}, form, matcher, limits, thresholds,
+                                     keyMode, table, second);
+    case orthorhombic:
+      return threeAxisPass<orthorhombic>(form, matcher, limits, thresholds, keyMode, table, second);
+    case monoclinic:
+      return threeAxisPass<monoclinic>(form, matcher, limits, thresholds, keyMode, table, second);
+    case triclinic:
+      return threeAxisPass<triclinic>(form, matcher, limits, thresholds, keyMode, table, second);
+    default:
+      // Every other code enumerates, computes and compares as cubic.
+      return indexingPass<cubic>(DirectSinSquared<cubic>{form}, form, matcher, limits, thresholds, keyMode,
+                                 table, second);
   }
 }
 
@@ -240,24 +265,30 @@ void runIndexingPass(const QuadraticForm& form, int system, const ObservedPatter
                      const RunParameters& params, const IndexLimits& limits,
                      const PassThresholds& thresholds, IndexingKey keyMode,
                      CalculatedLineTable& table) {
-  switch (system) {
-    case tetragonal:
-      return indexingPass<tetragonal>(DirectSinSquared<tetragonal>{form}, pattern, params, limits, thresholds,
-                                      keyMode, table);
-    case hexagonal:
-      return indexingPass<hexagonal>(DirectSinSquared<hexagonal>{form}, pattern, params, limits, thresholds,
-                                     keyMode, table);
-    case orthorhombic:
-      return threeAxisPass<orthorhombic>(form, pattern, params, limits, thresholds, keyMode, table);
-    case monoclinic:
-      return threeAxisPass<monoclinic>(form, pattern, params, limits, thresholds, keyMode, table);
-    case triclinic:
-      return threeAxisPass<triclinic>(form, pattern, params, limits, thresholds, keyMode, table);
-    default:
-      // Every other code enumerates, computes and compares as cubic.
-      return indexingPass<cubic>(DirectSinSquared<cubic>{form}, pattern, params, limits, thresholds, keyMode,
-                                 table);
-  }
+  runIndexingPass(form, system, ObservedLineMatcher(pattern, params), limits, thresholds, keyMode, table);
+}
+
+void runIndexingPass(const QuadraticForm& form, int system, const ObservedLineMatcher& matcher,
+                     const IndexLimits& limits, const PassThresholds& thresholds, IndexingKey keyMode,
+                     CalculatedLineTable& table) {
+  NoSecondTable none;
+  passOfSystem(form, system, matcher, limits, thresholds, keyMode, table, none);
+}
+
+void runIndexingPassWithBothKeys(const QuadraticForm& form, int system, const ObservedPattern& pattern,
+                                 const RunParameters& params, const IndexLimits& limits,
+                                 const PassThresholds& thresholds, CalculatedLineTable& observedKeys,
+                                 CalculatedLineTable& calculatedKeys) {
+  runIndexingPassWithBothKeys(form, system, ObservedLineMatcher(pattern, params), limits, thresholds,
+                              observedKeys, calculatedKeys);
+}
+
+void runIndexingPassWithBothKeys(const QuadraticForm& form, int system, const ObservedLineMatcher& matcher,
+                                 const IndexLimits& limits, const PassThresholds& thresholds,
+                                 CalculatedLineTable& observedKeys, CalculatedLineTable& calculatedKeys) {
+  observedKeys.reset();
+  ObservedKeyTable second{observedKeys};
+  passOfSystem(form, system, matcher, limits, thresholds, IndexingKey::calculated, calculatedKeys, second);
 }
 
 }  // namespace kavri

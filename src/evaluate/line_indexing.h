@@ -83,4 +83,12 @@ void runIndexingPass(const QuadraticForm& form, int system, const ObservedPatter
                      const PassThresholds& thresholds, IndexingKey keyMode,
                      CalculatedLineTable& table);
 
+// The passes of both keys over one enumeration: calculatedKeys as
+// runIndexingPass with IndexingKey::calculated fills it, observedKeys with the
+// lines (not the counters, left at 0) that IndexingKey::observed enters.
+void runIndexingPassWithBothKeys(const QuadraticForm& form, int system, const ObservedPattern& pattern,
+                                 const RunParameters& params, const IndexLimits& limits,
+                                 const PassThresholds& thresholds, CalculatedLineTable& observedKeys,
+                                 CalculatedLineTable& calculatedKeys);
+
 }  // namespace kavri

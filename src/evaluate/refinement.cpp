@@ -6,6 +6,7 @@
 #include "core/angle_units.h"
 #include "core/crystal_system.h"
 #include "evaluate/linear_solver.h"
+#include "evaluate/observed_line_matcher.h"
 #include "evaluate/quadratic_form_cell.h"
 
 namespace kavri {
@@ -302,7 +303,8 @@ void computeCellDeviations(int count, int singleIndexedCount, int system, float 
 
 RefinementOutcome refineQuadraticForm(Context& ctx, const IndexLimits& limits,
                                       const PassThresholds& thresholds, int printToOutput,
-                                      int printToCondensed, RefinedCell& result) {
+                                      int printToCondensed, RefinedCell& result,
+                                      CalculatedLineTable& listing) {
   int& cyclesLeft = ctx.evaluation.cyclesLeft;
   if (cyclesLeft == 0) return RefinementOutcome::notRefined;
   const int system = ctx.state.crystalSystem;
@@ -311,13 +313,16 @@ RefinementOutcome refineQuadraticForm(Context& ctx, const IndexLimits& limits,
   int cycleCounter = cyclesLeft;
   CalculatedLineTable table;
   float inverse[maxParameters][maxParameters] = {};
+  const ObservedLineMatcher lines(ctx.pattern, ctx.params);
 
   // Every cycle fits the lines of a fresh pass; one more pass after the last
-  // cycle gives the statistics of the final form.
+  // cycle gives the statistics of the final form, and the listing with it.
   for (;;) {
-    runIndexingPass(form, system, ctx.pattern, ctx.params, limits, thresholds,
-                    IndexingKey::observed, table);
-    if (cycleCounter <= 0) break;
+    if (cycleCounter <= 0) {
+      runIndexingPassWithBothKeys(form, system, lines, limits, thresholds, table, listing);
+      break;
+    }
+    runIndexingPass(form, system, lines, limits, thresholds, IndexingKey::observed, table);
     --cycleCounter;
     NormalEquations eq = buildNormalEquations(table, system);
     if (eq.equationCount == 0) {

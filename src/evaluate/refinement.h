@@ -64,8 +64,12 @@ void computeCellDeviations(int parameterCount, int singleIndexedCount, int syste
 // the lines in ctx.pattern), writing each new form to the long output file
 // (printToOutput) and the condensed one (printToCondensed). Leaves cyclesLeft
 // at 0, so the next pass is the final pass. `result` changes only on `refined`.
+// On `refined` and `cellRejected`, `listing` holds that final pass (keyed by
+// the calculated sin²θ) of the form as it is left, run along with the last
+// refinement pass; on `notRefined` it is left as it was.
 RefinementOutcome refineQuadraticForm(Context& ctx, const IndexLimits& limits,
                                       const PassThresholds& thresholds, int printToOutput,
-                                      int printToCondensed, RefinedCell& result);
+                                      int printToCondensed, RefinedCell& result,
+                                      CalculatedLineTable& listing);
 
 }  // namespace kavri

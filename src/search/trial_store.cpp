@@ -52,9 +52,31 @@ void insertAt(TrialTable& table, const TrialSolution& trial, int p, int capacity
   copyEntry(trial, table.entries[p], lastValue);
 }
 
-// The common insertion: entries are ordered by indexed lines, and among equal
-// counts by the key value, where ranksBefore(trialKey, entryKey) says the
-// trial goes first.
+// Whether the trial goes before the entry: entries are ordered by indexed
+// lines, and among equal counts by the key value, where
+// ranksBefore(trialKey, entryKey) says the trial goes first.
+template <class RanksBefore>
+bool goesBefore(const TrialSolution& trial, const TrialSolution& entry, int keySlot,
+                RanksBefore ranksBefore) {
+  return entry.indexedLines < trial.indexedLines ||
+         (entry.indexedLines == trial.indexedLines &&
+          ranksBefore(trial.values[keySlot], entry.values[keySlot]));
+}
+
+// Whether insertTrial would change the table. Most trials of a long stage
+// find a full table of better ones; for them this is all the work there is,
+// since whether they duplicate an entry no longer matters.
+template <class RanksBefore>
+bool findsAPlace(const TrialTable& table, const TrialSolution& trial, int capacity, int keySlot,
+                 RanksBefore ranksBefore) {
+  if (table.trialCount <= 0 || table.trialCount < capacity) return true;
+  for (int p = 1; p <= table.trialCount && p <= capacity; ++p) {
+    if (goesBefore(trial, table.entries[p], keySlot, ranksBefore)) return true;
+  }
+  return false;
+}
+
+// The common insertion, in the order goesBefore gives.
 template <class RanksBefore>
 void insertTrial(TrialTable& table, const TrialSolution& trial, int capacity, int lastValue,
                  int keySlot, RanksBefore ranksBefore) {
@@ -64,12 +86,7 @@ void insertTrial(TrialTable& table, const TrialSolution& trial, int capacity, in
     return;
   }
   for (int p = 1; p <= table.trialCount && p <= capacity; ++p) {
-    const TrialSolution& entry = table.entries[p];
-    const bool better =
-        entry.indexedLines < trial.indexedLines ||
-        (entry.indexedLines == trial.indexedLines &&
-         ranksBefore(trial.values[keySlot], entry.values[keySlot]));
-    if (better) {
+    if (goesBefore(trial, table.entries[p], keySlot, ranksBefore)) {
       insertAt(table, trial, p, capacity, lastValue);
       return;
     }
@@ -119,6 +136,7 @@ void storeTrial(Context& ctx, int indexedLines) {
       break;
   }
   TrialTable& table = ctx.search.trials;
+  if (!findsAPlace(table, trial, trialTableCapacity, 4, largerDeterminant)) return;
   if (isDuplicate(table, trial, 3, ctx.switches.relativeDuplicateTest)) return;
   insertTrial(table, trial, trialTableCapacity, 4, 4, largerDeterminant);
 }
@@ -136,6 +154,7 @@ void storeMonoclinicTrial(Context& ctx, int indexedLines, float U) {
   // The determinant of the form, Y·X·Z·sin²β, which falls as the cell grows.
   v[5] = s.Y * v[1] * v[3] * (1.0f - 0.25f * (U * U) / (s.X * s.Z));
   TrialTable& table = ctx.search.trials;
+  if (!findsAPlace(table, trial, trialTableCapacity, 5, largerDeterminant)) return;
   if (isDuplicate(table, trial, 4, ctx.switches.relativeDuplicateTest)) return;
   insertTrial(table, trial, trialTableCapacity, 5, 5, largerDeterminant);
 }
@@ -164,6 +183,7 @@ void storeTriclinicTrial(Context& ctx, float volume, float A11, float A22, float
   v[7] = volume;
 
   TrialTable& table = ctx.search.trials;
+  if (!findsAPlace(table, trial, triclinicTrialTableCapacity, 7, smallerVolume)) return;
   for (int i = 1; i <= table.trialCount; ++i) {
     const TrialSolution& entry = table.entries[i];
     if (sameCoefficients(entry, trial, 3, ctx.switches.relativeDuplicateTest) &&

@@ -58,11 +58,14 @@ ObservedPattern randomPattern(std::mt19937& rng, const QuadraticForm& form, int 
   return p;
 }
 
-void expectSameTables(const CalculatedLineTable& fast, const CalculatedLineTable& plain, int trial) {
+void expectSameTables(const CalculatedLineTable& fast, const CalculatedLineTable& plain, int trial,
+                      bool withCounters = true) {
   ASSERT_EQ(fast.count, plain.count) << trial;
-  EXPECT_EQ(fast.calculatedToLast, plain.calculatedToLast) << trial;
-  EXPECT_EQ(fast.calculatedTo20, plain.calculatedTo20) << trial;
-  EXPECT_EQ(fast.calculatedTo30, plain.calculatedTo30) << trial;
+  if (withCounters) {
+    EXPECT_EQ(fast.calculatedToLast, plain.calculatedToLast) << trial;
+    EXPECT_EQ(fast.calculatedTo20, plain.calculatedTo20) << trial;
+    EXPECT_EQ(fast.calculatedTo30, plain.calculatedTo30) << trial;
+  }
   for (int i = 1; i <= fast.count; ++i) {
     const CalculatedLine& a = fast.lines[i];
     const CalculatedLine& b = plain.lines[i];
@@ -80,12 +83,19 @@ CalculatedLineTable compareWithThePlainPass(const QuadraticForm& form, int syste
   const IndexLimits limits =
       givenLimits != nullptr ? *givenLimits : computeIndexLimits(form, system, thresholds.sinSqLimit);
   CalculatedLineTable plain;
+  CalculatedLineTable plainObserved;
   for (IndexingKey key : {IndexingKey::observed, IndexingKey::calculated}) {
     CalculatedLineTable fast;
     runIndexingPass(form, system, pattern, params, limits, thresholds, key, fast);
     testing::plainIndexingPass(form, system, pattern, params, limits, thresholds, key, plain);
     expectSameTables(fast, plain, trial);
+    if (key == IndexingKey::observed) plainObserved = plain;
   }
+  // Both keys over one enumeration: the same lines as the two passes.
+  CalculatedLineTable observedKeys, calculatedKeys;
+  runIndexingPassWithBothKeys(form, system, pattern, params, limits, thresholds, observedKeys, calculatedKeys);
+  expectSameTables(calculatedKeys, plain, trial);
+  expectSameTables(observedKeys, plainObserved, trial, false);
   return plain;
 }
 
@@ -139,6 +149,30 @@ TEST(IndexingPass, LimitsBeyondTheSquareTermsAsInThePlainPass) {
     for (const IndexLimits limits : {IndexLimits{520, 2, 3}, IndexLimits{3, 520, 2}, IndexLimits{2, 3, 520}}) {
       compareWithThePlainPass(form, system, pattern, RunParameters{}, system, &limits);
     }
+  }
+}
+
+// The pass steps over the reflections beyond the sin²θ limit only where no
+// coefficient is negative (or NaN); with one that is, and with limits of any
+// shape, it must still enter every line the plain pass enters.
+TEST(IndexingPass, ForeignCoefficientsAndLimitShapesAsInThePlainPass) {
+  std::mt19937 rng(2027);
+  const int systems[] = {cubic, tetragonal, orthorhombic, hexagonal};
+  const float odd[] = {-0.004f, 0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity()};
+  std::uniform_int_distribution<int> limit(0, 14);
+  for (int trial = 0; trial < 2000; ++trial) {
+    const int system = systems[trial % 4];
+    QuadraticForm form = randomForm(rng, system, rng() % 2 == 0);
+    const ObservedPattern pattern = randomPattern(rng, form, system);
+    if (trial % 3 == 0) {
+      float* slot[] = {&form.A11, &form.A22, &form.A33};
+      *slot[rng() % 3] = odd[rng() % 5];
+    }
+    const IndexLimits limits{limit(rng), limit(rng), limit(rng)};
+    RunParameters params;
+    params.D1 = params.D2 = 0.0004f;
+    compareWithThePlainPass(form, system, pattern, params, trial, &limits);
   }
 }
 

@@ -77,7 +77,24 @@ struct RefinementFixture : testing_support::TestContext {
   RefinementOutcome refine(RefinedCell& result, int printToOutput = 1, int printToCondensed = 0) {
     const PassThresholds t = computePassThresholds(ctx.pattern, ctx.params);
     const IndexLimits limits = computeIndexLimits(ctx.form, ctx.state.crystalSystem, t.sinSqLimit);
-    return refineQuadraticForm(ctx, limits, t, printToOutput, printToCondensed, result);
+    CalculatedLineTable listing;
+    const RefinementOutcome outcome =
+        refineQuadraticForm(ctx, limits, t, printToOutput, printToCondensed, result, listing);
+    if (outcome != RefinementOutcome::notRefined) {
+      // The listing comes with the last pass: it must be the final pass of the form left.
+      CalculatedLineTable final;
+      runIndexingPass(ctx.form, ctx.state.crystalSystem, ctx.pattern, ctx.params, limits, t,
+                      IndexingKey::calculated, final);
+      EXPECT_EQ(listing.count, final.count);
+      EXPECT_EQ(listing.calculatedToLast, final.calculatedToLast);
+      EXPECT_EQ(listing.calculatedTo20, final.calculatedTo20);
+      EXPECT_EQ(listing.calculatedTo30, final.calculatedTo30);
+      for (int i = 1; i <= final.count && i <= listing.count; ++i) {
+        EXPECT_EQ(listing.lines[i].key, final.lines[i].key) << i;
+        EXPECT_EQ(listing.lines[i].singleIndexed, final.lines[i].singleIndexed) << i;
+      }
+    }
+    return outcome;
   }
 };
 

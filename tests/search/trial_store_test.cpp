@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "support/test_context.h"
@@ -167,6 +169,62 @@ TEST_F(TrialStore, TriclinicKeepsTenOrderedBySmallerVolume) {
   storeTriclinicTrial(ctx, 390.1f, d, d, d, 0.0f, 0.0f, 0.0f, 16);
   EXPECT_EQ(table().entries[1].indexedLines, 16);
   EXPECT_EQ(table().trialCount, 10);
+}
+
+// The table as the store defines it: a trial that nearly equals any entry is
+// dropped, otherwise it goes before the first entry it outranks and the
+// table keeps the best five. The store skips the duplicate search for a trial
+// a full table has no place for; it must end with the same table.
+struct ModelTable {
+  std::vector<TrialSolution> entries;
+  void store(const TrialSolution& trial) {
+    for (const TrialSolution& e : entries) {
+      bool same = true;
+      for (int v = 1; v <= 3; ++v) same = same && std::fabs(e.values[v] - trial.values[v]) < 0.00005f;
+      if (same) return;
+    }
+    std::size_t p = 0;
+    while (p < entries.size() &&
+           !(entries[p].indexedLines < trial.indexedLines ||
+             (entries[p].indexedLines == trial.indexedLines && entries[p].values[4] < trial.values[4]))) {
+      ++p;
+    }
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(p), trial);
+    if (entries.size() > 5) entries.pop_back();
+  }
+};
+
+TEST_F(TrialStore, RandomOrthorhombicTrialsFillTheTableAsTheModelDoes) {
+  std::mt19937 random(16);
+  // Few distinct values and counts, so that ties and duplicates are common.
+  std::uniform_int_distribution<int> step(0, 6);
+  std::uniform_int_distribution<int> count(10, 14);
+  for (int run = 0; run < 200; ++run) {
+    ctx.search.trials.trialCount = 0;
+    ctx.state.crystalSystem = orthorhombic;
+    ModelTable model;
+    for (int i = 0; i < 40; ++i) {
+      ctx.search.X = 0.01f + 0.00003f * static_cast<float>(step(random));
+      ctx.search.Y = 0.02f + 0.00003f * static_cast<float>(step(random));
+      ctx.search.Z = 0.03f + 0.00003f * static_cast<float>(step(random));
+      const int K = count(random);
+      storeTrial(ctx, K);
+      TrialSolution trial;
+      trial.indexedLines = K;
+      trial.values[1] = ctx.search.Z;
+      trial.values[2] = ctx.search.Y;
+      trial.values[3] = ctx.search.X;
+      trial.values[4] = ctx.search.X * ctx.search.Y * ctx.search.Z;
+      model.store(trial);
+      ASSERT_EQ(table().trialCount, static_cast<int>(model.entries.size()));
+      for (int e = 1; e <= table().trialCount; ++e) {
+        ASSERT_EQ(table().entries[e].indexedLines, model.entries[e - 1].indexedLines);
+        for (int v = 1; v <= 4; ++v) {
+          ASSERT_EQ(table().entries[e].values[v], model.entries[e - 1].values[v]);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
