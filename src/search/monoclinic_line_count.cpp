@@ -109,9 +109,11 @@ bool listZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int bound, 
 // bound, k by k over the listed (h 0 l) values, four at a time, up to the
 // last k at which the smallest of them is still within the bound; a value
 // above the bound is looked up, without a branch, as the entry that flags
-// nothing.
+// nothing. Given required > 0, it stops once fewer than `required` lines
+// are left within reach, and the flags then hold fewer.
 unsigned flagByZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int bound,
-                          ZoneValues& zone, unsigned flags) {
+                          ZoneValues& zone, int required) {
+  unsigned flags = 0;
   const unsigned* linesOf = t.linesOf.data();
   const int span = bound - t.lowest;
   const UnsignedLanes spanLanes = UnsignedLanes{} + static_cast<unsigned>(span);
@@ -134,8 +136,20 @@ unsigned flagByZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int b
   zone.value[origin] = aboveEveryBound;  // (0 0 0) itself is no reflection
   flagAtK(0);
   zone.value[origin] = originValue;
+  // After k every reflection still to come lies at or above (k + 1)²·b plus
+  // the smallest (h 0 l) value: a line whose last match lies below that and
+  // that is not flagged yet is missed for good.
+  int settled = 0;  // lines of t.settledThrough past all reach
+  auto tooFewLeftAfter = [&](int k) {
+    const int nextValue = (k + 1) * (k + 1) * f.b + zone.smallest + t.lowest;
+    while (settled < t.lineCount && t.lastMatchAscending[settled] < nextValue) ++settled;
+    return t.lineCount - flaggedLineCount(t.settledThrough[settled] & ~flags) < required;
+  };
   // Every line matched: no further reflection can change the count.
-  for (int k = 1; k <= kLast && flags != t.allLines; ++k) flagAtK(k);
+  for (int k = 1; k <= kLast && flags != t.allLines; ++k) {
+    if (required > 0 && tooFewLeftAfter(k - 1)) break;
+    flagAtK(k);
+  }
   return flags;
 }
 
@@ -154,16 +168,6 @@ unsigned flagMonoclinicByScan(const ScaledLineMatches& t, const ScaledForm& f, i
     }
   }
   return flags;
-}
-
-unsigned flagMonoclinic(const ScaledLineMatches& t, const ScaledForm& f, int bound,
-                        unsigned flags) {
-  if (bound < t.lowest) return flags;  // values below the table flag nothing
-  ZoneValues zone;
-  if (!t.wholeLimitInTable || !listZoneValues(t, f, bound, zone)) {
-    return flagMonoclinicByScan(t, f, bound, flags);
-  }
-  return flagByZoneValues(t, f, bound, zone, flags);
 }
 
 }  // namespace
@@ -189,8 +193,15 @@ int countIndexedLinesMonoclinic(const ScaledLineMatches& lines, float X, float Y
   f.hMax = largestIndex(lines, f.a);
   f.kMax = largestIndex(lines, f.b);
   f.lMax = largestIndex(lines, f.c3);
+  if (limit < lines.lowest) return 0;  // values below the table flag nothing
+  // One listing up to the limit; the count drops the form k by k once too
+  // many lines are past all reach, which the stages of the table need not do.
+  ZoneValues zone;
+  if (lines.wholeLimitInTable && listZoneValues(lines, f, limit, zone)) {
+    return flaggedLineCount(flagByZoneValues(lines, f, limit, zone, required));
+  }
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
-    return flagMonoclinic(lines, f, bound, flags);
+    return flagMonoclinicByScan(lines, f, bound, flags);
   });
 }
 
