@@ -2,6 +2,8 @@
 // forms, all in scaled integers. Hot path: no floating point inside the loops.
 #include "search/indexed_line_count.h"
 
+#include <utility>
+
 #include "core/crystal_system.h"
 #include "search/staged_line_count.h"
 
@@ -56,11 +58,16 @@ unsigned flagTetragonalHexagonal(const ScaledLineMatches& t, int a, int b, bool 
   return flags;
 }
 
-// Orthorhombic reflections h, k, l >= 0 up to the bound.
+// Orthorhombic reflections h, k, l >= 0 up to the bound. Given required > 0
+// (on a table that reaches the limit), it stops l by l once fewer than
+// `required` lines are left within reach, and the flags then hold fewer.
 unsigned flagOrthorhombic(const ScaledLineMatches& t, int a, int b, int c3, int bound,
-                          unsigned flags) {
+                          unsigned flags, int required = 0) {
+  LinesPastReach pastReach(t, required);
   for (int l = 0; l * l * c3 <= bound; ++l) {
     const int lPart = l * l * c3;
+    // Every reflection still to come lies at or above l²·c3.
+    if (required > 0 && l > 0 && flags != t.allLines && pastReach.tooFewLeft(lPart, flags)) break;
     for (int k = 0; k * k * b + lPart <= bound; ++k) {
       int h = 0;
       int c = k * k * b + lPart;
@@ -106,6 +113,18 @@ int countIndexedLinesOrthorhombic(const ScaledLineMatches& lines, float X, float
   const int b = scaledCoefficient(Y, limit);
   const int c3 = scaledCoefficient(Z, limit);
   if (a <= 0 || b <= 0 || c3 <= 0) return 0;
+  // One pass up to the limit that drops the form l by l once too many lines
+  // are past all reach, in place of the stages of the table. The three axes
+  // play the same part: the largest coefficient outermost, so that the
+  // reflections still to come rise fastest.
+  if (lines.wholeLimitInTable) {
+    int sorted[3] = {a, b, c3};
+    if (sorted[0] > sorted[1]) std::swap(sorted[0], sorted[1]);
+    if (sorted[1] > sorted[2]) std::swap(sorted[1], sorted[2]);
+    if (sorted[0] > sorted[1]) std::swap(sorted[0], sorted[1]);
+    return flaggedLineCount(
+        flagOrthorhombic(lines, sorted[0], sorted[1], sorted[2], lines.limit, 0, required));
+  }
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
     return flagOrthorhombic(lines, a, b, c3, bound, flags);
   });

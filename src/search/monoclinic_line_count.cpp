@@ -143,18 +143,12 @@ unsigned flagByZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int b
   zone.value[origin] = aboveEveryBound;  // (0 0 0) itself is no reflection
   flagAtK(0);
   zone.value[origin] = originValue;
-  // After k every reflection still to come lies at or above (k + 1)²·b plus
-  // the smallest (h 0 l) value: a line whose last match lies below that and
-  // that is not flagged yet is missed for good.
-  int settled = 0;  // lines of t.settledThrough past all reach
-  auto tooFewLeftAfter = [&](int k) {
-    const int nextValue = (k + 1) * (k + 1) * f.b + zone.smallest + t.lowest;
-    while (settled < t.lineCount && t.lastMatchAscending[settled] < nextValue) ++settled;
-    return t.lineCount - flaggedLineCount(t.settledThrough[settled] & ~flags) < required;
-  };
+  // Before k every reflection still to come lies at or above k²·b plus the
+  // smallest (h 0 l) value.
+  LinesPastReach pastReach(t, required);
   // Every line matched: no further reflection can change the count.
   for (int k = 1; k <= kLast && flags != t.allLines; ++k) {
-    if (required > 0 && tooFewLeftAfter(k - 1)) break;
+    if (required > 0 && pastReach.tooFewLeft(k * k * f.b + zone.smallest + t.lowest, flags)) break;
     flagAtK(k);
   }
   return flags;

@@ -116,6 +116,10 @@ TEST(ScreeningCountReference, OrthorhombicAgreesWithThePlainCount) {
       const int required = static_cast<int>(random() % 23) - 1;
       expectScreening(countIndexedLinesOrthorhombic(table, X, Y, Z, required), plain, required,
                       "orthorhombic");
+      // Counts near IQ are where the count may stop early.
+      const int nearCount = std::max(-1, plain + static_cast<int>(random() % 7) - 3);
+      expectScreening(countIndexedLinesOrthorhombic(table, X, Y, Z, nearCount), plain, nearCount,
+                      "orthorhombic");
     }
   }
 }
