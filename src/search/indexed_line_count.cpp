@@ -38,10 +38,16 @@ unsigned flagCubic(const ScaledLineMatches& t, int a, int bound, unsigned flags)
 // Tetragonal (h² + k²) and hexagonal (h² + h·k + k²) reflections h >= k >= 0
 // with l >= 0 up to the bound; the (0,0,l) lines count even when no (h,k)
 // term fits. Along h the value grows by a·(2h + 1) (hexagonal a·(2h + 1 + k)).
+// Given required > 0 (on a table that reaches the limit), it stops l by l
+// once fewer than `required` lines are left within reach, and the flags then
+// hold fewer.
 unsigned flagTetragonalHexagonal(const ScaledLineMatches& t, int a, int b, bool hexagonal,
-                                 int bound, unsigned flags) {
+                                 int bound, unsigned flags, int required = 0) {
+  LinesPastReach pastReach(t, required);
   for (int l = 0; l * l * b <= bound; ++l) {
     const int lPart = l * l * b;
+    // Every reflection still to come lies at or above l²·b.
+    if (required > 0 && l > 0 && flags != t.allLines && pastReach.tooFewLeft(lPart, flags)) break;
     for (int k = 0; (hexagonal ? 3 * k * k : 2 * k * k) * a + lPart <= bound; ++k) {
       int h = k;
       int c = (hexagonal ? 3 * k * k : 2 * k * k) * a + lPart;
@@ -100,6 +106,11 @@ int countIndexedLinesCubicToHexagonal(const ScaledLineMatches& lines, float X, f
   const int b = scaledCoefficient(Y, lines.limit);
   if (b <= 0) return 0;
   const bool isHexagonal = system == hexagonal;
+  // One pass up to the limit in place of the stages of the table.
+  if (lines.wholeLimitInTable) {
+    return flaggedLineCount(
+        flagTetragonalHexagonal(lines, a, b, isHexagonal, lines.limit, 0, required));
+  }
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
     return flagTetragonalHexagonal(lines, a, b, isHexagonal, bound, flags);
   });
