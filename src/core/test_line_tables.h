@@ -59,14 +59,6 @@ struct ScaledLineMatches {
   int stageCount = 0;
   SettledLines stage[maxStages];
 
-  // The lines in the order of their last match (the largest value in the
-  // table that flags them; lowest − 1 for a line none flags): once every value
-  // below lastMatchAscending[j] is past, settledThrough[j + 1] holds the lines
-  // that can get no further flag. settledThrough[0] is empty. Only for a table
-  // that reaches the limit.
-  int lastMatchAscending[maxTestLines] = {};
-  unsigned settledThrough[maxTestLines + 1] = {};
-
   // limit / n² for n = 1 .. maxIndexBound − 1 (entry 0 above every capped
   // coefficient): the largest index whose square term stays within the limit,
   // found without a division per form.

@@ -38,16 +38,10 @@ unsigned flagCubic(const ScaledLineMatches& t, int a, int bound, unsigned flags)
 // Tetragonal (h² + k²) and hexagonal (h² + h·k + k²) reflections h >= k >= 0
 // with l >= 0 up to the bound; the (0,0,l) lines count even when no (h,k)
 // term fits. Along h the value grows by a·(2h + 1) (hexagonal a·(2h + 1 + k)).
-// Given required > 0 (on a table that reaches the limit), it stops l by l
-// once fewer than `required` lines are left within reach, and the flags then
-// hold fewer.
 unsigned flagTetragonalHexagonal(const ScaledLineMatches& t, int a, int b, bool hexagonal,
-                                 int bound, unsigned flags, int required = 0) {
-  LinesPastReach pastReach(t, required);
+                                 int bound, unsigned flags) {
   for (int l = 0; l * l * b <= bound; ++l) {
     const int lPart = l * l * b;
-    // Every reflection still to come lies at or above l²·b.
-    if (required > 0 && l > 0 && flags != t.allLines && pastReach.tooFewLeft(lPart, flags)) break;
     for (int k = 0; (hexagonal ? 3 * k * k : 2 * k * k) * a + lPart <= bound; ++k) {
       int h = k;
       int c = (hexagonal ? 3 * k * k : 2 * k * k) * a + lPart;
@@ -64,16 +58,11 @@ unsigned flagTetragonalHexagonal(const ScaledLineMatches& t, int a, int b, bool 
   return flags;
 }
 
-// Orthorhombic reflections h, k, l >= 0 up to the bound. Given required > 0
-// (on a table that reaches the limit), it stops l by l once fewer than
-// `required` lines are left within reach, and the flags then hold fewer.
+// Orthorhombic reflections h, k, l >= 0 up to the bound.
 unsigned flagOrthorhombic(const ScaledLineMatches& t, int a, int b, int c3, int bound,
-                          unsigned flags, int required = 0) {
-  LinesPastReach pastReach(t, required);
+                          unsigned flags) {
   for (int l = 0; l * l * c3 <= bound; ++l) {
     const int lPart = l * l * c3;
-    // Every reflection still to come lies at or above l²·c3.
-    if (required > 0 && l > 0 && flags != t.allLines && pastReach.tooFewLeft(lPart, flags)) break;
     for (int k = 0; k * k * b + lPart <= bound; ++k) {
       int h = 0;
       int c = k * k * b + lPart;
@@ -106,10 +95,10 @@ int countIndexedLinesCubicToHexagonal(const ScaledLineMatches& lines, float X, f
   const int b = scaledCoefficient(Y, lines.limit);
   if (b <= 0) return 0;
   const bool isHexagonal = system == hexagonal;
-  // One pass up to the limit in place of the stages of the table.
+  // One pass up to the limit: too few forms stop after the first stage of
+  // the table to pay for looking up its reflections twice.
   if (lines.wholeLimitInTable) {
-    return flaggedLineCount(
-        flagTetragonalHexagonal(lines, a, b, isHexagonal, lines.limit, 0, required));
+    return flaggedLineCount(flagTetragonalHexagonal(lines, a, b, isHexagonal, lines.limit, 0));
   }
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
     return flagTetragonalHexagonal(lines, a, b, isHexagonal, bound, flags);
@@ -124,17 +113,16 @@ int countIndexedLinesOrthorhombic(const ScaledLineMatches& lines, float X, float
   const int b = scaledCoefficient(Y, limit);
   const int c3 = scaledCoefficient(Z, limit);
   if (a <= 0 || b <= 0 || c3 <= 0) return 0;
-  // One pass up to the limit that drops the form l by l once too many lines
-  // are past all reach, in place of the stages of the table. The three axes
-  // play the same part: the largest coefficient outermost, so that the
-  // reflections still to come rise fastest.
+  // One pass up to the limit, as for the tetragonal forms. The three axes
+  // play the same part: the largest coefficient outermost, the smallest in
+  // the longest, innermost rows.
   if (lines.wholeLimitInTable) {
     int sorted[3] = {a, b, c3};
     if (sorted[0] > sorted[1]) std::swap(sorted[0], sorted[1]);
     if (sorted[1] > sorted[2]) std::swap(sorted[1], sorted[2]);
     if (sorted[0] > sorted[1]) std::swap(sorted[0], sorted[1]);
     return flaggedLineCount(
-        flagOrthorhombic(lines, sorted[0], sorted[1], sorted[2], lines.limit, 0, required));
+        flagOrthorhombic(lines, sorted[0], sorted[1], sorted[2], lines.limit, 0));
   }
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
     return flagOrthorhombic(lines, a, b, c3, bound, flags);

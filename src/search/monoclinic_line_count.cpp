@@ -116,10 +116,9 @@ bool listZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int bound, 
 // bound, k by k over the listed (h 0 l) values, four at a time, up to the
 // last k at which the smallest of them is still within the bound; a value
 // above the bound is looked up, without a branch, as the entry that flags
-// nothing. Given required > 0, it stops once fewer than `required` lines
-// are left within reach, and the flags then hold fewer.
+// nothing.
 unsigned flagByZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int bound,
-                          ZoneValues& zone, int required) {
+                          ZoneValues& zone) {
   unsigned flags = 0;
   const unsigned* linesOf = t.linesOf.data();
   const int span = bound - t.lowest;
@@ -143,14 +142,8 @@ unsigned flagByZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int b
   zone.value[origin] = aboveEveryBound;  // (0 0 0) itself is no reflection
   flagAtK(0);
   zone.value[origin] = originValue;
-  // Before k every reflection still to come lies at or above k²·b plus the
-  // smallest (h 0 l) value.
-  LinesPastReach pastReach(t, required);
   // Every line matched: no further reflection can change the count.
-  for (int k = 1; k <= kLast && flags != t.allLines; ++k) {
-    if (required > 0 && pastReach.tooFewLeft(k * k * f.b + zone.smallest + t.lowest, flags)) break;
-    flagAtK(k);
-  }
+  for (int k = 1; k <= kLast && flags != t.allLines; ++k) flagAtK(k);
   return flags;
 }
 
@@ -193,11 +186,11 @@ int countIndexedLinesMonoclinic(const ScaledLineMatches& lines, float X, float Y
   if (lines.lineCount <= 0) return 0;
   findIndexLimits(lines, f);
   if (limit < lines.lowest) return 0;  // values below the table flag nothing
-  // One listing up to the limit; the count drops the form k by k once too
-  // many lines are past all reach, which the stages of the table need not do.
+  // One listing and one pass up to the limit: the stages of the table would
+  // list the zone twice, and too few forms stop after the first to pay for it.
   ZoneValues zone;
   if (lines.wholeLimitInTable && listZoneValues(lines, f, limit, zone)) {
-    return flaggedLineCount(flagByZoneValues(lines, f, limit, zone, required));
+    return flaggedLineCount(flagByZoneValues(lines, f, limit, zone));
   }
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
     return flagMonoclinicByScan(lines, f, bound, flags);

@@ -59,27 +59,15 @@ void fillRuns(ScaledLineMatches& t, int (&lastMatch)[maxTestLines + 1]) {
   t.linesOf[t.size] = 0;
 }
 
-// The lines ordered by their last match, for a count that drops a form once
-// too many lines are past all reach.
-void orderBySettling(ScaledLineMatches& t, const int (&lastMatch)[maxTestLines + 1]) {
-  int order[maxTestLines];
-  for (int i = 0; i < t.lineCount; ++i) order[i] = i + 1;
-  std::sort(order, order + t.lineCount,
-            [&](int i, int j) { return lastMatch[i] < lastMatch[j]; });
-  t.settledThrough[0] = 0;
-  for (int j = 0; j < t.lineCount; ++j) {
-    t.lastMatchAscending[j] = lastMatch[order[j]];
-    t.settledThrough[j + 1] = t.settledThrough[j] | 1u << order[j];
-  }
-}
-
 // A partial count up to the last match of about 60 % of the lines: most trial
 // forms miss too many of these lower lines to reach the required count, and
 // fewer than half of the reflections lie that low.
 void chooseStages(ScaledLineMatches& t, const int (&lastMatch)[maxTestLines + 1]) {
   t.stageCount = 0;
   if (t.lineCount < 4 || !t.wholeLimitInTable) return;
-  const int* sorted = t.lastMatchAscending;
+  int sorted[maxTestLines];
+  for (int i = 1; i <= t.lineCount; ++i) sorted[i - 1] = lastMatch[i];
+  std::sort(sorted, sorted + t.lineCount);
   constexpr int percent[ScaledLineMatches::maxStages] = {60, 0};
   for (const int p : percent) {
     if (p == 0) break;
@@ -146,7 +134,6 @@ void prepareScaledLineMatches(const ScaledTestLines& lines, LineMatchRule rule,
   t.linesOf.resize(static_cast<size_t>(t.size) + 1);
   int lastMatch[maxTestLines + 1];
   fillRuns(t, lastMatch);
-  orderBySettling(t, lastMatch);
   chooseStages(t, lastMatch);
   t.indexBound[0] = 1 << 30;  // above every capped coefficient
   for (int n = 1; n < ScaledLineMatches::maxIndexBound; ++n) t.indexBound[n] = t.limit / (n * n);

@@ -44,24 +44,4 @@ inline bool tooFewLinesLeft(const ScaledLineMatches& t, const SettledLines& stag
   return upperBound < required;
 }
 
-// The lines a count can no longer flag, for a count that meets its
-// reflections in an order where a lower bound on all those still to come is
-// known: once none lies below `next`, a line whose last match lies below it
-// and that is not flagged yet is missed for good. Needs a table that reaches
-// the limit; lines past reach only accumulate as `next` rises.
-class LinesPastReach {
- public:
-  LinesPastReach(const ScaledLineMatches& t, int required) : t_(t), required_(required) {}
-  // Whether fewer than `required` lines are left within reach.
-  bool tooFewLeft(long long next, unsigned flags) {
-    while (settled_ < t_.lineCount && t_.lastMatchAscending[settled_] < next) ++settled_;
-    return t_.lineCount - flaggedLineCount(t_.settledThrough[settled_] & ~flags) < required_;
-  }
-
- private:
-  const ScaledLineMatches& t_;
-  int required_;
-  int settled_ = 0;  // lines of t.settledThrough past reach
-};
-
 }  // namespace kavri
