@@ -63,6 +63,9 @@ struct ScaledLineMatches {
   // coefficient): the largest index whose square term stays within the limit,
   // found without a division per form.
   int indexBound[maxIndexBound] = {};
+  // indexBound[n] four times over, for n up to lanedIndexBounds.
+  static constexpr int lanedIndexBounds = 16;
+  alignas(16) int indexBoundLanes[lanedIndexBounds + 1][4] = {};
 };
 
 // Line i is flagged by a value Qc when −t <= sst(i) − Qc <= t in single

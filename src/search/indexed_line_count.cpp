@@ -2,6 +2,8 @@
 // forms, all in scaled integers. Hot path: no floating point inside the loops.
 #include "search/indexed_line_count.h"
 
+#include <utility>
+
 #include "core/crystal_system.h"
 #include "search/staged_line_count.h"
 
@@ -93,6 +95,11 @@ int countIndexedLinesCubicToHexagonal(const ScaledLineMatches& lines, float X, f
   const int b = scaledCoefficient(Y, lines.limit);
   if (b <= 0) return 0;
   const bool isHexagonal = system == hexagonal;
+  // One pass up to the limit: too few forms stop after the first stage of
+  // the table to pay for looking up its reflections twice.
+  if (lines.wholeLimitInTable) {
+    return flaggedLineCount(flagTetragonalHexagonal(lines, a, b, isHexagonal, lines.limit, 0));
+  }
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
     return flagTetragonalHexagonal(lines, a, b, isHexagonal, bound, flags);
   });
@@ -106,6 +113,17 @@ int countIndexedLinesOrthorhombic(const ScaledLineMatches& lines, float X, float
   const int b = scaledCoefficient(Y, limit);
   const int c3 = scaledCoefficient(Z, limit);
   if (a <= 0 || b <= 0 || c3 <= 0) return 0;
+  // One pass up to the limit, as for the tetragonal forms. The three axes
+  // play the same part: the largest coefficient outermost, the smallest in
+  // the longest, innermost rows.
+  if (lines.wholeLimitInTable) {
+    int sorted[3] = {a, b, c3};
+    if (sorted[0] > sorted[1]) std::swap(sorted[0], sorted[1]);
+    if (sorted[1] > sorted[2]) std::swap(sorted[1], sorted[2]);
+    if (sorted[0] > sorted[1]) std::swap(sorted[0], sorted[1]);
+    return flaggedLineCount(
+        flagOrthorhombic(lines, sorted[0], sorted[1], sorted[2], lines.limit, 0));
+  }
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
     return flagOrthorhombic(lines, a, b, c3, bound, flags);
   });

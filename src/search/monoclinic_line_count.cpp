@@ -39,23 +39,30 @@ typedef int IntLanes __attribute__((vector_size(16)));
 typedef unsigned UnsignedLanes __attribute__((vector_size(16)));
 constexpr int laneCount = 4;
 
-// The same from the table's limit / n² (n = 1 .. 16): n²·coefficient <=
-// limit exactly when coefficient <= limit / n², and these bounds fall as n
-// grows, so n is the number of them the coefficient does not exceed; a
-// coefficient within all sixteen takes the root. No division, no root, no
-// branch for the usual forms.
-int largestIndex(const ScaledLineMatches& t, int coefficient) {
+// The same for the three diagonal coefficients at once, from the table's
+// limit / n² (n = 1 .. 16): n²·coefficient <= limit exactly when coefficient
+// <= limit / n², and these bounds fall as n grows, so n is the number of them
+// the coefficient does not exceed; a coefficient within all sixteen takes the
+// root. No division, no root, no branch for the usual forms.
+void findIndexLimits(const ScaledLineMatches& t, ScaledForm& f) {
   constexpr int tabled = 16;
   static_assert(tabled < ScaledLineMatches::maxIndexBound);
-  const IntLanes c = IntLanes{} + coefficient;
-  IntLanes within = IntLanes{};
-  for (int n = 1; n <= tabled; n += laneCount) {
+  static_assert(tabled <= ScaledLineMatches::lanedIndexBounds);
+  const IntLanes c = {f.a, f.b, f.c3, f.c3};
+  IntLanes exceeded = IntLanes{};
+  // −1 in each lane whose coefficient exceeds the bound
+  for (int n = 1; n <= tabled; ++n) {
     IntLanes bounds;
-    __builtin_memcpy(&bounds, t.indexBound + n, sizeof bounds);
-    within += bounds >= c;  // −1 in each lane whose bound the coefficient does not exceed
+    __builtin_memcpy(&bounds, t.indexBoundLanes[n], sizeof bounds);
+    exceeded += c > bounds;
   }
-  const int n = -(within[0] + within[1] + within[2] + within[3]);
-  return n < tabled ? n : largestIndexByRoot(t.limit, coefficient);
+  auto largest = [&](int lane, int coefficient) {
+    const int n = tabled + exceeded[lane];
+    return n < tabled ? n : largestIndexByRoot(t.limit, coefficient);
+  };
+  f.hMax = largest(0, f.a);
+  f.kMax = largest(1, f.b);
+  f.lMax = largest(2, f.c3);
 }
 
 // The (h 0 l) values of a form that do not exceed the bound, less the
@@ -111,7 +118,8 @@ bool listZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int bound, 
 // above the bound is looked up, without a branch, as the entry that flags
 // nothing.
 unsigned flagByZoneValues(const ScaledLineMatches& t, const ScaledForm& f, int bound,
-                          ZoneValues& zone, unsigned flags) {
+                          ZoneValues& zone) {
+  unsigned flags = 0;
   const unsigned* linesOf = t.linesOf.data();
   const int span = bound - t.lowest;
   const UnsignedLanes spanLanes = UnsignedLanes{} + static_cast<unsigned>(span);
@@ -156,16 +164,6 @@ unsigned flagMonoclinicByScan(const ScaledLineMatches& t, const ScaledForm& f, i
   return flags;
 }
 
-unsigned flagMonoclinic(const ScaledLineMatches& t, const ScaledForm& f, int bound,
-                        unsigned flags) {
-  if (bound < t.lowest) return flags;  // values below the table flag nothing
-  ZoneValues zone;
-  if (!t.wholeLimitInTable || !listZoneValues(t, f, bound, zone)) {
-    return flagMonoclinicByScan(t, f, bound, flags);
-  }
-  return flagByZoneValues(t, f, bound, zone, flags);
-}
-
 }  // namespace
 
 // Reflections k >= 0, l >= 0, h from -hMax to hMax (negative only for l != 0,
@@ -186,11 +184,16 @@ int countIndexedLinesMonoclinic(const ScaledLineMatches& lines, float X, float Y
   // would leave its index unbounded; such a form indexes nothing.
   if (f.a <= 0 || f.b <= 0 || f.c3 <= 0) return 0;
   if (lines.lineCount <= 0) return 0;
-  f.hMax = largestIndex(lines, f.a);
-  f.kMax = largestIndex(lines, f.b);
-  f.lMax = largestIndex(lines, f.c3);
+  findIndexLimits(lines, f);
+  if (limit < lines.lowest) return 0;  // values below the table flag nothing
+  // One listing and one pass up to the limit: the stages of the table would
+  // list the zone twice, and too few forms stop after the first to pay for it.
+  ZoneValues zone;
+  if (lines.wholeLimitInTable && listZoneValues(lines, f, limit, zone)) {
+    return flaggedLineCount(flagByZoneValues(lines, f, limit, zone));
+  }
   return stagedLineCount(lines, required, [&](int bound, unsigned flags) {
-    return flagMonoclinic(lines, f, bound, flags);
+    return flagMonoclinicByScan(lines, f, bound, flags);
   });
 }
 

@@ -137,6 +137,9 @@ void prepareScaledLineMatches(const ScaledTestLines& lines, LineMatchRule rule,
   chooseStages(t, lastMatch);
   t.indexBound[0] = 1 << 30;  // above every capped coefficient
   for (int n = 1; n < ScaledLineMatches::maxIndexBound; ++n) t.indexBound[n] = t.limit / (n * n);
+  for (int n = 0; n <= ScaledLineMatches::lanedIndexBounds; ++n) {
+    for (int& lane : t.indexBoundLanes[n]) lane = t.indexBound[n];
+  }
 }
 
 namespace {

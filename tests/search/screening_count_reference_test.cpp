@@ -86,6 +86,10 @@ TEST(ScreeningCountReference, CubicTetragonalAndHexagonalAgreeWithThePlainCount)
       const int required = static_cast<int>(random() % 23) - 1;
       expectScreening(countIndexedLinesCubicToHexagonal(table, X, Y, system, required), plain,
                       required, "cubic to hexagonal");
+      // Counts near IQ are where the count may stop early.
+      const int nearCount = std::max(-1, plain + static_cast<int>(random() % 7) - 3);
+      expectScreening(countIndexedLinesCubicToHexagonal(table, X, Y, system, nearCount), plain,
+                      nearCount, "cubic to hexagonal");
     }
   }
 }
@@ -115,6 +119,10 @@ TEST(ScreeningCountReference, OrthorhombicAgreesWithThePlainCount) {
           << "seed " << seed << " trial " << trial;
       const int required = static_cast<int>(random() % 23) - 1;
       expectScreening(countIndexedLinesOrthorhombic(table, X, Y, Z, required), plain, required,
+                      "orthorhombic");
+      // Counts near IQ are where the count may stop early.
+      const int nearCount = std::max(-1, plain + static_cast<int>(random() % 7) - 3);
+      expectScreening(countIndexedLinesOrthorhombic(table, X, Y, Z, nearCount), plain, nearCount,
                       "orthorhombic");
     }
   }
