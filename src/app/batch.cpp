@@ -14,6 +14,7 @@
 #include "app/output_files.h"
 #include "app/progress_bar.h"
 #include "input/input_file.h"
+#include "input/shown_text.h"
 #include "output/summary_files.h"
 #include "output/value_format.h"
 #include "plot/summary_html.h"
@@ -118,7 +119,7 @@ class Batch {
     --running_;
     ++done_;
     bar_.clear();
-    std::cout << resultLine(row) << "\n" << notes << std::flush;
+    std::cout << input::shownText(resultLine(row)) << "\n" << notes << std::flush;
     bar_.show(done_, running_);
   }
 

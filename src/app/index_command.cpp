@@ -7,6 +7,7 @@
 #include "app/index_options.h"
 #include "app/indexed_file.h"
 #include "input/input_file.h"
+#include "input/shown_text.h"
 #include "output/console_table.h"
 #include "report/interrupt_signal.h"
 #include "run/keyboard_poll.h"
@@ -35,9 +36,10 @@ int indexOneFile(const std::string& input, const IndexOptions& options) {
   output::writeCandidateTable(std::cout, report);
   output::writeBestCell(std::cout, report);
   const std::size_t count = report.verdict.candidates.size();
-  std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input << "; files in "
-            << files.directory.string() << ": " << files.name << ".long, " << files.name << ".short, "
-            << files.name << ".json, " << files.name << ".svg, " << files.name << ".html\n";
+  const std::string name = input::shownText(files.name);
+  std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input::shownText(input)
+            << "; files in " << input::shownText(files.directory.string()) << ": " << name << ".long, " << name
+            << ".short, " << name << ".json, " << name << ".svg, " << name << ".html\n";
   return exitCompleted;
 }
 
@@ -57,7 +59,7 @@ int runIndexCommand(const std::vector<std::string>& arguments) {
   if (options.inputs.size() > 1) {
     std::string clash = outputNameClash(options);
     if (!clash.empty()) {
-      std::cerr << "kavri index: " << clash << "\n";
+      std::cerr << "kavri index: " << input::shownText(clash) << "\n";
       return exitUsage;
     }
   }

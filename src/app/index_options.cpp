@@ -6,6 +6,7 @@
 #include <map>
 
 #include "input/field_text.h"
+#include "input/shown_text.h"
 #include "input/wavelengths.h"
 
 namespace kavri::app {
@@ -68,10 +69,11 @@ const std::map<std::string, ValueOption>& valueOptions() {
        }},
       {"--wave",
        [](IndexOptions& o, const std::string& v) {
-         o.reading.wavelength = input::wavelengthNamed(v);
-         return o.reading.wavelength ? std::string()
-                                     : "--wave takes a wavelength in Å (0.05 to 20) or a name (CuKa1, CuKa, MoKa1, "
-                                       "CoKa1, FeKa1, CrKa1, AgKa1), not '" + v + "'";
+         // The same reading as a file's "# wavelength = ..."; on the command
+         // line a decimal comma can only be one.
+         const input::WavelengthReading reading = input::readWavelength(v, true);
+         o.reading.wavelength = reading.angstrom;
+         return reading.angstrom ? std::string() : "--wave takes a wavelength in Å or a name: " + reading.fault;
        }},
       {"--zero",
        [](IndexOptions& o, const std::string& v) {
@@ -117,7 +119,17 @@ std::string longName(const std::string& argument) {
 ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   IndexOptions& o = parsed.options;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
+    // After "--" every argument is a file, "-x.txt" and "--help" too.
+    if (optionsEnded) {
+      o.inputs.push_back(arguments[i]);
+      continue;
+    }
+    if (arguments[i] == "--") {
+      optionsEnded = true;
+      continue;
+    }
     std::string name = longName(arguments[i]);
     std::optional<std::string> attached;
     if (const std::size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
@@ -142,10 +154,15 @@ ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
       o.singlePass = true;
     } else if (name.size() > 1 && name[0] == '-') {
       parsed.error = "unknown option " + arguments[i];
-    } else {
+      if (name[1] != '-') {
+        parsed.error += " (a file whose name starts with '-': put -- before it, or write ./" + arguments[i] + ")";
+      }
+    } else {  // "-" alone is a file name too
       o.inputs.push_back(arguments[i]);
     }
   }
+  // The error may quote an argument, a file name from a glob among them.
+  parsed.error = input::shownText(parsed.error);
   if (!parsed.error.empty() || o.help) return parsed;
   if (o.inputs.empty()) parsed.error = "no input file given";
   if (o.showSearch && o.inputs.size() > 1) parsed.error = "--show-search shows one search: give one input file";
@@ -153,7 +170,7 @@ ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string indexUsage() {
-  return "Usage: kavri index FILE... [--out DIR] [options]\n"
+  return "Usage: kavri index FILE... [--out DIR] [options] [-- FILE...]\n"
          "\n"
          "Indexes each peak list FILE, ranks the cells the search accepts and names\n"
          "the best one. FILE is a plain list (position first, then intensity; a\n"
@@ -214,6 +231,8 @@ std::string indexUsage() {
          "                   refined by default for angles and d-spacings)\n"
          "  --show-search    show the progress lines of the first search (one FILE)\n"
          "  -h, --help       this text\n"
+         "  --               the arguments after it are files, even those that start\n"
+         "                   with '-'\n"
          "\n"
          "Exit status: 0 when every run completed (with or without a candidate), 1 when\n"
          "a file is refused or a file cannot be written, 2 for a wrong command line,\n"

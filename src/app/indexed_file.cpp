@@ -6,6 +6,7 @@
 #include "app/index_run.h"
 #include "input/peak_list_file.h"
 #include "input/position_units.h"
+#include "input/shown_text.h"
 #include "input/wavelengths.h"
 
 namespace kavri::app {
@@ -36,7 +37,7 @@ IndexedFile indexPeakListFile(const input::PeakList& list, const IndexOptions& o
 
 void writeReadingSummary(std::ostream& out, const input::PeakList& list) {
   const std::size_t count = list.peaks.size();
-  out << "Read " << list.sourceFile << ": " << formatDescription(list.format) << ", " << count
+  out << "Read " << input::shownText(list.sourceFile) << ": " << formatDescription(list.format) << ", " << count
       << (count == 1 ? " line, " : " lines, ") << input::givenUnitDescription(input::givenUnitOf(list.unit))
       << ", wavelength " << input::wavelengthLabel(list.wavelength) << "\n";
   for (const std::string& note : list.notes) out << "  note: " << note << "\n";

@@ -17,18 +17,31 @@ std::string_view commentText(std::string_view line) {
   return trimmed(text);
 }
 
-void readComments(const std::vector<std::string>& lines, PeaksAsRead& read) {
+bool takeWavelengthStatement(const WavelengthStatement& statement, int line, PeaksAsRead& read) {
+  if (!statement.stated) return false;
+  const WavelengthReading& reading = statement.reading;
+  if (!reading.angstrom) {
+    if (read.wavelengthFault.empty()) {
+      read.wavelengthFault = reading.fault;
+      read.wavelengthFaultLine = line;
+    }
+    return true;
+  }
+  if (!read.wavelength) {
+    read.wavelength = reading.angstrom;
+    read.wavelengthSource = "the comment on line " + std::to_string(line);
+    if (!reading.conversion.empty()) read.wavelengthSource += " (" + reading.conversion + ")";
+  }
+  return true;
+}
+
+void readComments(const std::vector<std::string>& lines, PeaksAsRead& read, bool decimalComma) {
   bool titled = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!isCommentLine(lines[i])) continue;
     const std::string_view text = commentText(lines[i]);
-    if (!read.wavelength) {
-      if (const std::optional<double> wave = wavelengthInComment(text)) {
-        read.wavelength = wave;
-        read.wavelengthSource = "the comment on line " + std::to_string(i + 1);
-        continue;
-      }
-    }
+    const int line = static_cast<int>(i) + 1;
+    if (takeWavelengthStatement(wavelengthInComment(text, decimalComma), line, read)) continue;
     if (!titled && !text.empty()) {
       read.title = std::string(text);
       titled = true;

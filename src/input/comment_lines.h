@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/peaks_as_read.h"
+#include "input/wavelengths.h"
 
 namespace kavri::input {
 
@@ -17,6 +18,13 @@ std::string_view commentText(std::string_view line);
 
 // The first comment with text becomes the title, the first that states a
 // wavelength ("# wavelength = 1.54056") the wavelength, with its line noted.
-void readComments(const std::vector<std::string>& lines, PeaksAsRead& read);
+// A comment that states an unusable wavelength is kept as the fault
+// (wavelengthFault), never passed over. With decimalComma (the peak lines
+// have decimal commas) "1,5406" reads as 1.5406.
+void readComments(const std::vector<std::string>& lines, PeaksAsRead& read, bool decimalComma);
+
+// Takes what a comment on `line` states of the wavelength into `read`: the
+// first usable value, or the first fault. Returns whether it states one.
+bool takeWavelengthStatement(const WavelengthStatement& statement, int line, PeaksAsRead& read);
 
 }  // namespace kavri::input

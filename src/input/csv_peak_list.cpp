@@ -1,6 +1,8 @@
 // Peak tables saved by spreadsheets as CSV: a header row, fields separated by commas (or semicolons with decimal commas).
 #include "input/csv_peak_list.h"
 
+#include <utility>
+
 #include "input/column_names.h"
 #include "input/comment_lines.h"
 #include "input/input_file.h"
@@ -46,13 +48,25 @@ std::vector<std::string> csvFields(const std::string& path, int lineNumber, std:
   return fields;
 }
 
+// Whether the table writes numbers with decimal commas, as a wavelength in
+// its comments then is: under semicolons, or when a field holds a comma
+// (quoted, or under tabs).
+bool hasDecimalCommas(const PeakTable& table, char separator) {
+  if (separator == ';') return true;
+  for (const TableRow& row : table.rows) {
+    for (const std::string& field : row.fields) {
+      if (field.find(',') != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 PeaksAsRead readCsvPeakList(const std::string& path, const std::vector<std::string>& lines,
                             const ReadOptions& options) {
   PeaksAsRead read;
   read.format = "csv";
-  readComments(lines, read);
   PeakTable table;
   table.decimalComma = true;  // a comma inside a field can only be a decimal comma
   char separator = 0;
@@ -78,6 +92,11 @@ PeaksAsRead readCsvPeakList(const std::string& path, const std::vector<std::stri
       takeLeadingLine(path, row, std::string(text), table, read, titleTaken);
     }
   }
+  // The comments are read once the separator is known; their title goes
+  // before a title line's, as in plain lists.
+  const std::string titleLine = std::exchange(read.title, {});
+  readComments(lines, read, hasDecimalCommas(table, separator));
+  if (read.title.empty()) read.title = titleLine;
   readPeakTable(path, table, options.unit, read);
   return read;
 }

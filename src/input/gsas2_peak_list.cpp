@@ -16,7 +16,7 @@ namespace {
 struct Block {
   std::string name;
   int firstLine = 0;
-  std::optional<double> wavelength;
+  std::optional<WavelengthReading> wavelength;  // usable or not, from "#wavelength = ..."
   int wavelengthLine = 0;
   PeakTable table;
 };
@@ -68,9 +68,10 @@ std::vector<Block> blocksOf(const std::string& path, const std::vector<std::stri
     if (isGsas2PeakHeader(text)) {
       Block& block = open ? *current : startBlock(blocks, line);
       block.table.header = TableRow{line, wordsOf(lowerCase(comment))};
-    } else if (const std::optional<double> wave = wavelengthInComment(comment)) {
+    } else if (const WavelengthStatement wave = wavelengthInComment(comment); wave.stated) {
+      // An unusable one stays the block's wavelength line, never its name.
       Block& block = open && !current->wavelength ? *current : startBlock(blocks, line);
-      block.wavelength = wave;
+      block.wavelength = wave.reading;
       block.wavelengthLine = line;
     } else {
       Block& block = open && current->name.empty() && !current->wavelength ? *current : startBlock(blocks, line);
@@ -134,10 +135,7 @@ PeaksAsRead readGsas2PeakList(const std::string& path, const std::vector<std::st
     read.unit = GivenUnit::twoTheta;
     read.unitSource = "the pos column of the GSAS-II peak list";
   }
-  if (block.wavelength) {
-    read.wavelength = block.wavelength;
-    read.wavelengthSource = "line " + std::to_string(block.wavelengthLine);
-  }
+  if (block.wavelength) takeWavelengthStatement({true, *block.wavelength}, block.wavelengthLine, read);
   if (blocks.size() > 1) {
     read.notes.push_back("the file holds " + std::to_string(blocks.size()) + " peak lists; list " +
                          std::to_string(&block - blocks.data() + 1) + " ('" + block.name +

@@ -7,20 +7,24 @@
 #include <fstream>
 #include <system_error>
 
+#include "input/shown_text.h"
+
 namespace kavri::input {
 namespace {
 
+// The file's name and the reason may quote the input: shown with their
+// control characters escaped, as every message of the front end is.
 std::string describe(const std::string& file, int line, const std::string& reason) {
-  std::string text = file;
+  std::string text = shownText(file);
   if (line > 0) text.append(":").append(std::to_string(line));
-  text.append(": ").append(reason);
+  text.append(": ").append(shownText(reason));
   return text;
 }
 
 }  // namespace
 
 InputError::InputError(const std::string& file, int line, const std::string& reason)
-    : std::runtime_error(describe(file, line, reason)), file_(file), line_(line), reason_(reason) {}
+    : std::runtime_error(describe(file, line, reason)), file_(file), line_(line), reason_(shownText(reason)) {}
 
 std::vector<std::string> readInputLines(const std::string& path) {
   struct stat status {};

@@ -8,7 +8,8 @@
 namespace kavri::input {
 
 // A file the front end refuses: the message names the file, the line (0 when
-// the fault is not at a line) and the reason.
+// the fault is not at a line) and the reason, input text in them shown
+// with its control characters escaped (shownText).
 class InputError : public std::runtime_error {
  public:
   InputError(const std::string& file, int line, const std::string& reason);

@@ -10,6 +10,7 @@
 #include "input/data_set_text.h"
 #include "input/input_file.h"
 #include "input/field_text.h"
+#include "input/shown_text.h"
 #include "input/unit_detection.h"
 #include "input/wavelengths.h"
 
@@ -38,8 +39,16 @@ GivenUnit decideUnit(const std::string& path, const PeaksAsRead& read, const Rea
   return *guess.unit;
 }
 
-double decideWavelength(const PeaksAsRead& read, const ReadOptions& options, GivenUnit unit,
-                        std::vector<std::string>& notes) {
+double decideWavelength(const std::string& path, const PeaksAsRead& read, const ReadOptions& options,
+                        GivenUnit unit, std::vector<std::string>& notes) {
+  if (!read.wavelengthFault.empty()) {
+    const int line = read.wavelengthFaultLine;
+    if (!options.wavelength) {
+      throw InputError(path, line, read.wavelengthFault + " (correct the comment, or give the wavelength with --wave)");
+    }
+    notes.push_back("the comment on line " + std::to_string(line) + " states no usable wavelength (" +
+                    read.wavelengthFault + "): --wave gives it");
+  }
   if (options.wavelength) {
     if (read.wavelength && *read.wavelength != *options.wavelength) {
       notes.push_back("wavelength " + wavelengthLabel(*options.wavelength) + " as --wave says (" +
@@ -121,10 +130,75 @@ std::vector<CardStatement> statementsFor(const PeaksAsRead& read, const ReadOpti
   return merged;
 }
 
+// An intensity is a peak's height or area: a negative one is a sign or
+// column error, and would make the strongest peak of the listings.
+void refuseNegativeIntensities(const std::string& path, const std::vector<ObservedPeak>& peaks) {
+  for (const ObservedPeak& p : peaks) {
+    if (p.intensity && *p.intensity < 0.0) {
+      throw InputError(path, p.sourceLine, "the intensity " + shortestDecimal(*p.intensity) +
+                                               " is negative: expected a peak height or area of 0 or more");
+    }
+  }
+}
+
+// "27.446 (lines 2 and 12)", with the intensities when they differ.
+std::string repeatDescription(const std::vector<ObservedPeak>& listings) {
+  std::string lines, intensities;
+  bool differ = false;
+  for (std::size_t i = 0; i < listings.size(); ++i) {
+    const char* separator = i == 0 ? "" : i + 1 == listings.size() ? " and " : ", ";
+    const std::optional<double>& intensity = listings[i].intensity;
+    lines += separator + std::to_string(listings[i].sourceLine);
+    intensities += separator + (intensity ? shortestDecimal(*intensity) : std::string("none"));
+    differ = differ || intensity != listings.front().intensity;
+  }
+  return shortestDecimal(listings.front().position) + " (lines " + lines +
+         (differ ? ", intensities " + intensities : "") + ")";
+}
+
+// Positions the search reads as one number (the same float) are one peak
+// listed more than once, as a peak search run twice leaves them; the search
+// takes each listing as a line of its own, and a list of pairs leaves it
+// no cell. The peaks are sorted by angle, so repeats are neighbours.
+// Merged (the first listing in the file kept) unless the cards are given
+// to the search as written; either way the note names them.
+void mergeRepeatedPositions(std::vector<ObservedPeak>& peaks, bool merge, std::vector<std::string>& notes,
+                            bool& changed) {
+  constexpr std::size_t shown = 8;
+  const auto sameForTheSearch = [](const ObservedPeak& a, const ObservedPeak& b) {
+    return static_cast<float>(a.position) == static_cast<float>(b.position);
+  };
+  std::vector<std::string> repeats;
+  std::vector<ObservedPeak> kept;
+  for (auto first = peaks.begin(); first != peaks.end();) {
+    auto last = std::next(first);
+    while (last != peaks.end() && sameForTheSearch(*first, *last)) ++last;
+    std::vector<ObservedPeak> listings(first, last);
+    std::stable_sort(listings.begin(), listings.end(),
+                     [](const ObservedPeak& a, const ObservedPeak& b) { return a.sourceLine < b.sourceLine; });
+    if (listings.size() > 1) repeats.push_back(repeatDescription(listings));
+    kept.push_back(listings.front());
+    first = last;
+  }
+  if (repeats.empty()) return;
+  std::string list;
+  for (std::size_t i = 0; i < repeats.size() && i < shown; ++i) list += (i == 0 ? "" : ", ") + repeats[i];
+  if (repeats.size() > shown) list += " and " + std::to_string(repeats.size() - shown) + " more";
+  const std::string count = repeats.size() == 1 ? "a position is" : std::to_string(repeats.size()) + " positions are";
+  if (!merge) {
+    notes.push_back(count + " listed more than once, " + list +
+                    ": the cards are searched as written, each listing a line of its own");
+    return;
+  }
+  notes.push_back(count + " listed more than once, each read as one line (the first listing kept): " + list);
+  peaks = std::move(kept);
+  changed = true;
+}
+
 // Steps 3 to 5 on the peaks; returns whether they changed (so that a card
 // file can no longer be given to the search as it is).
 bool preparePositions(const std::string& path, std::vector<ObservedPeak>& peaks, GivenUnit& unit, double wavelength,
-                      const ReadOptions& options, std::vector<std::string>& notes) {
+                      const ReadOptions& options, bool mergeRepeats, std::vector<std::string>& notes) {
   bool changed = false;
   if (unit == GivenUnit::q) {
     for (ObservedPeak& p : peaks) p.position = 2.0 * std::numbers::pi / p.position;
@@ -141,6 +215,7 @@ bool preparePositions(const std::string& path, std::vector<ObservedPeak>& peaks,
     if (!fault.empty()) throw InputError(path, p.sourceLine, fault);
   }
   sortByAngle(peaks, unit, notes, changed);
+  mergeRepeatedPositions(peaks, mergeRepeats, notes, changed);
   if (static_cast<int>(peaks.size()) > maxObservedLines) {
     notes.push_back("the file has " + std::to_string(peaks.size()) + " peaks; the search reads at most " +
                     std::to_string(maxObservedLines) + ": those at the lowest angles are kept");
@@ -163,10 +238,12 @@ PeakList assemblePeakList(const std::string& path, PeaksAsRead read, const ReadO
     throw InputError(path, 0, "no peaks: expected lines that give a position first");
   }
 
+  if (!isCardFormat(read)) refuseNegativeIntensities(path, read.peaks);
+
   const GivenUnit given = decideUnit(path, read, options, notes);
-  const double wavelength = decideWavelength(read, options, given, notes);
+  const double wavelength = decideWavelength(path, read, options, given, notes);
   GivenUnit unit = given;
-  bool peaksChanged = preparePositions(path, read.peaks, unit, wavelength, options, notes);
+  bool peaksChanged = preparePositions(path, read.peaks, unit, wavelength, options, !isCardFormat(read), notes);
   const double scale = intensityScaleFor(read.peaks);
   if (scale != 1.0) {
     notes.push_back("intensities beyond the search's four digits: its listings show them relative to 1000 "
@@ -188,6 +265,8 @@ PeakList assemblePeakList(const std::string& path, PeaksAsRead read, const ReadO
   const CoreReading reading = readWithCore(list.dataSetText);
   if (!reading.accepted) throw InputError(path, 0, refusalReasonOf(reading));
   list.settings = reading.params;
+  // Notes quote the file (a header, a line passed over, a block's name).
+  for (std::string& note : list.notes) note = shownText(note);
   // The reader's float of WAVE is the card's value to seven digits; the
   // decided value is kept when they agree.
   if (std::fabs(wavelength - reading.params.WAVE) > 1e-6 * wavelength) {

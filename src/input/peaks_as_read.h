@@ -19,6 +19,10 @@ struct PeaksAsRead {
   std::string unitSource;           // where: "the header's column '2Theta'", "CHOICE=3", ...
   std::optional<double> wavelength; // when the file states it, Å
   std::string wavelengthSource;     // "the comment on line 2", ...
+  // A wavelength the file states but that cannot be used ("wavelength = 0",
+  // "= Mo?", "= 8 keV"): why, and the line. Refused unless --wave gives one.
+  std::string wavelengthFault;
+  int wavelengthFaultLine = 0;
   std::vector<std::string> notes;   // what the reader did that the user should know
   // The card format only: the file's statements, the file itself (given to
   // the search as it is when nothing needs changing), and whether the cards

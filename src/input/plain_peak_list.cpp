@@ -83,9 +83,9 @@ PeaksAsRead readPlainPeakList(const std::string& path, const std::vector<std::st
                               const ReadOptions& options) {
   PeaksAsRead read;
   read.format = "plain";
-  readComments(lines, read);
   PeakTable table;
   table.decimalComma = usesDecimalCommas(lines);
+  readComments(lines, read, table.decimalComma);
   std::optional<TableRow> commentedHeader;
   bool titleTaken = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -2,60 +2,266 @@
 #include "input/wavelengths.h"
 
 #include <cctype>
+#include <cmath>
+#include <vector>
 
 #include "input/field_text.h"
 
 namespace kavri::input {
 namespace {
 
-// "Kα" (UTF-8) written as "ka", the rest in lower case.
-std::string normalisedName(std::string_view text) {
-  return replacedAll(lowerCase(text), "\xce\xb1", "a");
+struct UnitName {
+  const char* name;  // in lower case, as lowerCase leaves it
+  double angstroms;  // one of the unit in Å; 0 for a unit of energy
+};
+
+constexpr UnitName unitNames[] = {
+    {"a", 1.0},          {"\xc3\x85", 1.0},        {"\xc3\xa5", 1.0},         {"\xe2\x84\xab", 1.0},  // Å, å, the Ångström sign
+    {"ang", 1.0},        {"angstrom", 1.0},        {"angstroms", 1.0},        {"angstr\xc3\xb6m", 1.0},
+    {"nm", 10.0},        {"nanometer", 10.0},      {"nanometers", 10.0},      {"nanometre", 10.0},
+    {"nanometres", 10.0}, {"pm", 0.01},            {"picometer", 0.01},       {"picometers", 0.01},
+    {"picometre", 0.01}, {"picometres", 0.01},     {"m", 1e10},               {"cm", 1e8},
+    {"mm", 1e7},         {"um", 1e4},              {"\xc2\xb5m", 1e4},        {"\xce\xbcm", 1e4},  // µm (micro sign, mu)
+    {"ev", 0.0},         {"kev", 0.0},             {"mev", 0.0},
+};
+
+const UnitName* unitNamed(std::string_view text) {
+  const std::string name = lowerCase(trimmed(text));
+  for (const UnitName& unit : unitNames) {
+    if (name == unit.name) return &unit;
+  }
+  return nullptr;
 }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-}  // namespace
-
-std::optional<double> wavelengthNamed(std::string_view text) {
-  const std::string name = normalisedName(trimmed(text));
-  for (const NamedWavelength& w : namedWavelengths) {
-    if (name == normalisedName(w.name)) return w.angstrom;
-  }
-  const std::optional<double> value = numberInField(name);
-  if (!value || *value < shortestWavelength || *value > longestWavelength) return std::nullopt;
-  return value;
+// "Kα" and "K-alpha" written as "ka", the rest in lower case without
+// blanks, dashes and underscores: "Cu K-alpha1" is "cuka1".
+std::string normalisedName(std::string_view text) {
+  std::string name = replacedAll(replacedAll(lowerCase(text), "\xce\xb1", "a"), "alpha", "a");
+  std::erase_if(name, [](char c) { return c == ' ' || c == '\t' || c == '-' || c == '_'; });
+  return name;
 }
 
-std::optional<double> wavelengthInComment(std::string_view comment) {
+// A name of the table, or an element of it alone for its Kα1 line.
+std::optional<double> namedValue(std::string_view text) {
+  const std::string name = normalisedName(trimmed(text));
+  if (name.empty()) return std::nullopt;
+  for (const NamedWavelength& w : namedWavelengths) {
+    const std::string tableName = normalisedName(w.name);
+    if (name == tableName) return w.angstrom;
+    const std::string_view line = "ka1";
+    if (tableName.ends_with(line) && name == tableName.substr(0, tableName.size() - line.size())) return w.angstrom;
+  }
+  return std::nullopt;
+}
+
+std::string expectedWavelength() {
+  std::string names, elements;
+  for (const NamedWavelength& w : namedWavelengths) {
+    names += (names.empty() ? "" : ", ") + std::string(w.name);
+    const std::string_view name(w.name);
+    if (name.ends_with("Ka1")) elements += (elements.empty() ? "" : ", ") + std::string(name.substr(0, name.size() - 3));
+  }
+  return "expected a number in Å (0.05 to 20; in nm or pm it is converted) or a name (" + names + "; " + elements +
+         " for their Kα1)";
+}
+
+// "1,5406": one comma with digits on both sides, no point.
+bool isDecimalCommaNumber(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  return comma != std::string_view::npos && comma > 0 && comma + 1 < text.size() && isDigit(text[comma - 1]) &&
+         isDigit(text[comma + 1]) && text.find(',', comma + 1) == std::string_view::npos &&
+         text.find('.') == std::string_view::npos;
+}
+
+// The number and its unit: "0.15406 nm", "0.15406nm", "1.5406".
+void splitNumberAndUnit(std::string_view given, bool decimalComma, std::string_view& number, std::string_view& unit) {
+  number = given;
+  unit = {};
+  if (const std::size_t blank = given.find_first_of(" \t"); blank != std::string_view::npos) {
+    number = given.substr(0, blank);
+    unit = trimmed(given.substr(blank));
+    return;
+  }
+  if (numberInField(given, decimalComma)) return;
+  const std::string lower = lowerCase(given);
+  for (const UnitName& u : unitNames) {
+    const std::string_view name(u.name);
+    if (lower.size() <= name.size() || !std::string_view(lower).ends_with(name)) continue;
+    const std::string_view head = given.substr(0, given.size() - name.size());
+    if (numberInField(head, decimalComma)) {
+      number = head;
+      unit = given.substr(head.size());
+      return;
+    }
+  }
+}
+
+bool isWordStart(const std::string& text, std::size_t pos) { return pos == 0 || !isWordCharacter(text[pos - 1]); }
+
+// Where the value of a comment's statement starts, after the keyword, its
+// suffix, a unit in brackets and "=" or ":"; npos when the comment names no
+// wavelength.
+std::size_t valueStart(std::string_view comment, std::string& bracketUnit, bool& assigned) {
   const std::string text = lowerCase(comment);
   std::size_t pos = std::string::npos;
-  std::size_t length = 0;
   for (const char* word : {"wavelength", "lambda", "\xce\xbb"}) {
-    pos = text.find(word);
-    if (pos != std::string::npos) {
-      length = std::string_view(word).size();
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+      if (!isWordStart(text, at)) continue;
+      if (at < pos) pos = at + std::string_view(word).size();
       break;
     }
   }
-  if (pos == std::string::npos) return std::nullopt;
-  pos += length;
-  // "lambda1 = ..." names the first of two wavelengths; "(A)" gives the unit.
+  if (pos == std::string::npos) return pos;
+  // "lambda1 = ..." names the first of two wavelengths; "(nm)" gives the unit.
   while (pos < text.size() && isWordCharacter(text[pos])) ++pos;
   while (pos < text.size()) {
     const char c = text[pos];
-    if (c == ' ' || c == '\t' || c == '=' || c == ':') {
+    if (c == ' ' || c == '\t') {
       ++pos;
-    } else if (c == '(' || c == '[') {
+    } else if (c == '=' || c == ':') {
+      assigned = true;
+      ++pos;
+    } else if ((c == '(' || c == '[') && !assigned) {
       const std::size_t close = text.find(c == '(' ? ')' : ']', pos);
       if (close == std::string::npos) break;
+      const std::string_view inside = trimmed(comment.substr(pos + 1, close - pos - 1));
+      if (unitNamed(inside)) bracketUnit = std::string(inside);
       pos = close + 1;
     } else {
       break;
     }
   }
-  const std::size_t end = text.find_first_of(" \t,;", pos);
-  return wavelengthNamed(std::string_view(comment).substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+  return pos;
+}
+
+std::vector<std::string_view> firstWords(std::string_view text, std::size_t count) {
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (words.size() < count && (pos = text.find_first_not_of(" \t;", pos)) != std::string_view::npos) {
+    const std::size_t end = std::min(text.find_first_of(" \t;", pos), text.size());
+    words.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return words;
+}
+
+// The value as a statement's text holds it: "1.5406," and "1.5406,1.5444"
+// list two lines, the first is the value; "1.5406." ends a sentence.
+std::string_view valueWord(std::string_view word, bool decimalComma) {
+  if (word.ends_with(',')) word.remove_suffix(1);
+  const std::size_t comma = word.find(',');
+  if (!decimalComma && comma != std::string_view::npos && word.substr(0, comma).find('.') != std::string_view::npos) {
+    word = word.substr(0, comma);
+  }
+  if (word.ends_with('.') && word.find('.') + 1 < word.size()) word.remove_suffix(1);
+  return word;
+}
+
+// "Ka1", "Kα", "K-alpha2", "Kb": the second word of "Cu Ka1".
+bool isLineName(std::string_view word) {
+  const std::string name = normalisedName(word);
+  return name.size() >= 2 && name.size() <= 4 && name[0] == 'k' && !isDigit(name[1]);
+}
+
+bool startsLikeNumber(std::string_view word) {
+  return !word.empty() && (isDigit(word[0]) || word[0] == '.' || word[0] == '+' || word[0] == '-');
+}
+
+}  // namespace
+
+WavelengthReading readWavelength(std::string_view text, bool decimalComma) {
+  WavelengthReading reading;
+  const std::string_view given = trimmed(text);
+  const std::string quoted = "'" + std::string(given) + "'";
+  if (given.empty()) {
+    reading.fault = "no value: " + expectedWavelength();
+    return reading;
+  }
+  if (const std::optional<double> named = namedValue(given)) {
+    reading.angstrom = named;
+    return reading;
+  }
+  std::string_view numberText, unitText;
+  splitNumberAndUnit(given, decimalComma, numberText, unitText);
+  const std::optional<double> value = numberInField(numberText, decimalComma);
+  if (!value) {
+    if (!decimalComma && isDecimalCommaNumber(numberText)) {
+      std::string withPoint(numberText);
+      withPoint[withPoint.find(',')] = '.';
+      reading.fault = quoted + " has a decimal comma, but the peak lines have decimal points: write " + withPoint;
+    } else {
+      reading.fault = quoted + " is no wavelength: " + expectedWavelength();
+    }
+    return reading;
+  }
+  double angstrom = *value;
+  if (!unitText.empty()) {
+    const UnitName* unit = unitNamed(unitText);
+    if (unit == nullptr) {
+      reading.fault = quoted + ": '" + std::string(unitText) + "' is no unit of length: expected Å (or A), nm or pm";
+      return reading;
+    }
+    if (unit->angstroms == 0.0) {
+      reading.fault = quoted + " is an energy, not a wavelength: give the wavelength in Å (λ/Å = 12.39842 / (E/keV))";
+      return reading;
+    }
+    if (unit->angstroms != 1.0) {
+      // Rounded to a nano-ångström, so that 0.15406 nm is 1.5406 Å and not 1.5406000000000002.
+      angstrom = std::round(*value * unit->angstroms * 1e9) / 1e9;
+      reading.conversion = std::string(given);
+    }
+  }
+  if (!(angstrom >= shortestWavelength && angstrom <= longestWavelength)) {
+    reading.fault = quoted + (reading.conversion.empty() ? "" : " (" + shortestDecimal(angstrom) + " Å)") +
+                    " is no wavelength of X-ray or neutron diffraction: expected 0.05 to 20 Å";
+    reading.conversion.clear();
+    return reading;
+  }
+  reading.angstrom = angstrom;
+  return reading;
+}
+
+std::optional<double> wavelengthNamed(std::string_view text) { return readWavelength(text).angstrom; }
+
+WavelengthStatement wavelengthInComment(std::string_view comment, bool decimalComma) {
+  WavelengthStatement statement;
+  std::string bracketUnit;
+  bool assigned = false;
+  const std::size_t start = valueStart(comment, bracketUnit, assigned);
+  if (start == std::string::npos) return statement;
+  const std::vector<std::string_view> words = firstWords(comment.substr(start), 2);
+  if (words.empty()) {
+    if (!assigned) return statement;
+    statement.stated = true;
+    statement.reading.fault = "the wavelength is stated without a value: " + expectedWavelength();
+    return statement;
+  }
+  // A name, maybe in two words: "Cu Ka1". "Mo Ka" is not the table's
+  // MoKa1, and "Cu Kb" no line of it: neither falls back to the element.
+  if (words.size() > 1 && isLineName(words[1])) {
+    statement.stated = true;
+    statement.reading = readWavelength(std::string(words[0]) + " " + std::string(words[1]), decimalComma);
+    return statement;
+  }
+  if (const std::optional<double> named = namedValue(words[0])) {
+    statement.stated = true;
+    statement.reading.angstrom = named;
+    return statement;
+  }
+  if (!assigned && !startsLikeNumber(words[0])) return statement;  // prose: "wavelength unknown"
+  statement.stated = true;
+  std::string value(valueWord(words[0], decimalComma));
+  if (words.size() > 1 && unitNamed(words[1])) {
+    value += " " + std::string(words[1]);
+  } else if (!bracketUnit.empty() && numberInField(value, decimalComma)) {
+    value += " " + bracketUnit;
+  }
+  statement.reading = readWavelength(value, decimalComma);
+  return statement;
 }
 
 std::string wavelengthLabel(double angstrom) {

@@ -26,13 +26,40 @@ inline constexpr double cardDefaultWavelength = 1.5405981;  // WAVE when no card
 inline constexpr double shortestWavelength = 0.05;
 inline constexpr double longestWavelength = 20.0;
 
-// A name of the table (any case; "Kα" for "Ka") or a number in Å within the
-// range above; nullopt otherwise.
+// A wavelength as given by the user, in a comment or to --wave: in Å when
+// `angstrom` is set, else `fault` says why it cannot be used.
+struct WavelengthReading {
+  std::optional<double> angstrom;
+  std::string fault;       // "'abc' is no wavelength: expected ..."
+  std::string conversion;  // "0.15406 nm" when given in a unit other than Å
+};
+
+// A name of the table (any case; "Kα" or "K-alpha" for "Ka", blanks and
+// dashes passed over: "Cu Ka1"), an element of the table alone for its Kα1
+// line ("Mo" is MoKa1, as the cards' default WAVE is CuKa1), or a number
+// with an optional unit, attached or after blanks: Å (or A, angstrom), nm
+// or pm, converted to Å. The value in Å must lie in the range above. With
+// decimalComma a comma may stand for the point ("1,5406").
+WavelengthReading readWavelength(std::string_view text, bool decimalComma = false);
+
+// readWavelength's value, nullopt when it has a fault.
 std::optional<double> wavelengthNamed(std::string_view text);
 
-// The wavelength a comment states: "wavelength = 1.54056", "Wavelength: 1.5406 A",
-// "lambda 1.5406", "λ = CuKa1". nullopt when the comment states none.
-std::optional<double> wavelengthInComment(std::string_view comment);
+// What a comment says of the wavelength. A comment states one when
+// "wavelength", "lambda" or "λ" (at the start of a word, maybe with a
+// suffix: "lambda1", and a unit in brackets: "wavelength (nm)") is followed
+// by "=" or ":", or directly by a number or a name; what follows must then
+// be a usable wavelength. "wavelength unknown" states none.
+struct WavelengthStatement {
+  bool stated = false;
+  WavelengthReading reading;  // when stated
+};
+
+// The statement of a comment: "wavelength = 1.54056", "Wavelength: 1.5406 A",
+// "lambda 1.5406", "λ = CuKa1", "wavelength (nm) = 0.15406". With
+// decimalComma (the file's peak lines have decimal commas) "1,5406" is
+// 1.5406; without it such a value is a fault, never 1 Å.
+WavelengthStatement wavelengthInComment(std::string_view comment, bool decimalComma = false);
 
 // "1.5405981 Å (CuKa1)" or "1.54056 Å".
 std::string wavelengthLabel(double angstrom);

@@ -77,7 +77,8 @@ TEST(Wavelengths, NamesNumbersAndComments) {
       {"wavelength unknown", true, std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.comment ? wavelengthInComment(c.text) : wavelengthNamed(c.text), c.wavelength) << c.text;
+    EXPECT_EQ(c.comment ? wavelengthInComment(c.text).reading.angstrom : wavelengthNamed(c.text), c.wavelength)
+        << c.text;
   }
 }
 
