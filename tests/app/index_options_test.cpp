@@ -47,11 +47,50 @@ TEST(IndexOptions, WrongValuesAreNamed) {
       {{"a", "--wave"}, "--wave needs a value"},
       {{"a", "b", "--show-search"}, "--show-search shows one search"},
       {{"a", "--frobnicate"}, "unknown option --frobnicate"},
+      {{"-x.txt"}, "unknown option -x.txt (a file whose name starts with '-': put -- before it, or write ./-x.txt)"},
+      {{"a", "--wave", "0"}, "--wave takes a wavelength in Å or a name: '0' is no wavelength of X-ray or neutron"},
+      {{"a", "--wave", "8keV"}, "'8keV' is an energy, not a wavelength"},
+      {{"a", "--unit", "\x1b[2J"}, "not '\\x1b[2J'"},
+      {{"a", "-\x1b]0;owned\x07"}, "unknown option -\\x1b]0;owned\\x07"},
+      {{"--"}, "no input file given"},
       {{}, "no input file given"},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = parseIndexOptions(c.arguments);
     EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(IndexOptions, DoubleDashEndsTheOptionsAndADashAloneIsAFile) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> inputs;
+  };
+  const Case cases[] = {
+      {{"--", "-x.txt"}, {"-x.txt"}},
+      {{"a.txt", "--out", "o", "--", "--help", "--", "-"}, {"a.txt", "--help", "--", "-"}},
+      {{"./-x.txt"}, {"./-x.txt"}},
+      {{"-"}, {"-"}},
+      {{"--out", "-dir", "a.txt"}, {"a.txt"}},  // an option's value may start with '-'
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseIndexOptions(c.arguments);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_FALSE(parsed.options.help);
+    EXPECT_EQ(parsed.options.inputs, c.inputs);
+  }
+}
+
+TEST(IndexOptions, WaveTakesWhatAFilesCommentTakes) {
+  struct Case {
+    const char* value;
+    double angstrom;
+  };
+  const Case cases[] = {{"Mo", 0.7093171}, {"Cu Ka1", 1.5405981}, {"0.15405981 nm", 1.5405981}, {"1,5418", 1.5418}};
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseIndexOptions({"a", "--wave", c.value});
+    EXPECT_EQ(parsed.error, "") << c.value;
+    EXPECT_EQ(parsed.options.reading.wavelength, c.angstrom) << c.value;
   }
 }
 

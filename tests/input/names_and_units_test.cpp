@@ -75,10 +75,77 @@ TEST(Wavelengths, NamesNumbersAndComments) {
       {"\xce\xbb = CoKa1", true, 1.788965},
       {"rutile, Cu Ka1", true, std::nullopt},
       {"wavelength unknown", true, std::nullopt},
+      {"Mo", false, 0.7093171},
+      {"Cu K-alpha1", false, 1.5405981},
+      {"Mo Ka", false, std::nullopt},  // the mean of Kα1 and Kα2 is not in the table
+      {"0.15405981 nm", false, 1.5405981},
+      {"154.05981pm", false, 1.5405981},
+      {"1.5406\xc3\x85", false, 1.5406},
+      {"0", false, std::nullopt},
+      {"nan", false, std::nullopt},
+      {"1.5406 cm", false, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.comment ? wavelengthInComment(c.text).reading.angstrom : wavelengthNamed(c.text), c.wavelength)
         << c.text;
+  }
+}
+
+// What a comment states, and why a stated wavelength cannot be used: never
+// a number cut short (1,5406 as 1), never the default instead.
+TEST(Wavelengths, WhatACommentStatesIsReadWholeOrItsFaultNamed) {
+  struct Case {
+    const char* comment;
+    bool decimalComma;
+    bool stated;
+    std::optional<double> angstrom;
+    const char* faultOrConversion;  // part of the fault, or the conversion
+  };
+  const Case cases[] = {
+      {"wavelength = 1,5406", true, true, 1.5406, ""},
+      {"wavelength = 1,5406", false, true, std::nullopt, "'1,5406' has a decimal comma, but the peak lines have decimal points: write 1.5406"},
+      {"wavelength = 1.5406, 1.5444", false, true, 1.5406, ""},
+      {"lambda = 1.5406,1.5444", false, true, 1.5406, ""},
+      {"Wavelength: 1.5406.", false, true, 1.5406, ""},
+      {"wavelength = 1.5406 Å (Cu Ka1)", false, true, 1.5406, ""},
+      {"wavelength = 1.5406Å", false, true, 1.5406, ""},
+      {"wavelength = 0", false, true, std::nullopt, "'0' is no wavelength of X-ray or neutron diffraction: expected 0.05 to 20 Å"},
+      {"wavelength = nan", false, true, std::nullopt, "'nan' is no wavelength: expected a number in Å"},
+      {"wavelength = inf", false, true, std::nullopt, "'inf' is no wavelength"},
+      {"wavelength = -1.5", false, true, std::nullopt, "'-1.5' is no wavelength of X-ray or neutron diffraction"},
+      {"wavelength = abc", false, true, std::nullopt, "'abc' is no wavelength"},
+      {"wavelength = 1.5406x", false, true, std::nullopt, "'1.5406x' is no wavelength"},
+      {"wavelength = 0x1.8p0", false, true, std::nullopt, "is no wavelength"},
+      {"wavelength =", false, true, std::nullopt, "the wavelength is stated without a value"},
+      {"wavelength = Mo", false, true, 0.7093171, ""},
+      {"wavelength Mo", false, true, 0.7093171, ""},
+      {"Wavelength: Cu Ka1", false, true, 1.5405981, ""},
+      {"wavelength: Cu Kb", false, true, std::nullopt, "'Cu Kb' is no wavelength"},
+      {"wavelength = 0.15406 nm", false, true, 1.5406, "0.15406 nm"},
+      {"wavelength (nm) = 0.15406", false, true, 1.5406, "0.15406 nm"},
+      {"wavelength [pm]: 154.06", false, true, 1.5406, "154.06 pm"},
+      {"lambda = 0,15406 nm", true, true, 1.5406, "0,15406 nm"},
+      {"wavelength = 1.5406 nm", false, true, 15.406, "1.5406 nm"},  // stated so: the positions will say
+      {"wavelength = 15.406 nm", false, true, std::nullopt, "'15.406 nm' (154.06 Å) is no wavelength"},
+      {"lambda = 8.04 keV", false, true, std::nullopt, "'8.04 keV' is an energy, not a wavelength"},
+      {"wavelength unknown", false, false, std::nullopt, ""},
+      {"measured at the wavelength of the Cu tube", false, false, std::nullopt, ""},
+      {"PWDR mywavelength.xye Bank 1", false, false, std::nullopt, ""},
+      {"rutile, Cu Ka1", false, false, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comment);
+    const WavelengthStatement statement = wavelengthInComment(c.comment, c.decimalComma);
+    EXPECT_EQ(statement.stated, c.stated);
+    if (!c.stated) continue;
+    const WavelengthReading& reading = statement.reading;
+    EXPECT_EQ(reading.angstrom, c.angstrom);
+    const std::string& said = reading.angstrom ? reading.conversion : reading.fault;
+    if (*c.faultOrConversion == '\0') {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find(c.faultOrConversion), std::string::npos) << said;
+    }
   }
 }
 

@@ -136,5 +136,54 @@ TEST(PeakListAssembly, AtMostTheSearchsHundredLinesLowestAnglesFirst) {
   EXPECT_NE(notesOf(list).find("the file has 150 peaks; the search reads at most 100"), std::string::npos);
 }
 
+
+// A peak search run twice lists every peak twice; the search would take
+// each listing as a line and find no cell.
+TEST(PeakListAssembly, RepeatedPositionsAreReadOnceAndNamed) {
+  std::string twice = "2theta I\n";
+  std::istringstream lines(rutileLines);
+  std::vector<std::string> peaks;
+  for (std::string line; std::getline(lines, line);) peaks.push_back(line);
+  for (int i = 0; i < 2; ++i) {
+    for (const std::string& p : peaks) twice += p + "\n";
+  }
+  const PeakList list = read(twice, {}, "p.txt");
+  ASSERT_EQ(list.peaks.size(), peaks.size());
+  EXPECT_EQ(list.peaks[1].sourceLine, 3);  // the first listing
+  EXPECT_NE(notesOf(list).find("10 positions are listed more than once, each read as one line (the first listing "
+                               "kept): 27.438 (lines 2 and 12), 36.08 (lines 3 and 13)"),
+            std::string::npos)
+      << notesOf(list);
+  EXPECT_NE(notesOf(list).find("and 2 more"), std::string::npos) << notesOf(list);
+  EXPECT_EQ(count(list.dataSetText, "27.438"), 1) << list.dataSetText;
+}
+
+TEST(PeakListAssembly, PositionsTheSearchReadsAsOneAreOneAndDifferentIntensitiesNamed) {
+  // 27.4380000001 and 27.438 are one float: one line to the search.
+  const PeakList list = read("2theta I\n27.438 100\n27.4380000001 80\n36.080 45\n36.0801 44\n", {}, "p.txt");
+  ASSERT_EQ(list.peaks.size(), 3u);
+  EXPECT_EQ(list.peaks[0].intensity, 100.0);
+  EXPECT_NE(notesOf(list).find("a position is listed more than once, each read as one line (the first listing "
+                               "kept): 27.438 (lines 2 and 3, intensities 100 and 80)"),
+            std::string::npos)
+      << notesOf(list);
+}
+
+TEST(PeakListAssembly, RepeatedLinesOfTheCardsAreNamedAndGivenToTheSearchAsWritten) {
+  const std::string text = "Rutile\n   27.438   100\n   27.438   100\n" + rutileLines + "\nCHOICE=3,\nEND*\n";
+  const PeakList list = read(text);
+  EXPECT_EQ(list.dataSetText, text);
+  EXPECT_NE(notesOf(list).find("a position is listed more than once, 27.438 (lines 2, 3 and 4)"), std::string::npos)
+      << notesOf(list);
+  EXPECT_NE(notesOf(list).find("the cards are searched as written"), std::string::npos);
+}
+
+TEST(PeakListAssembly, NotesQuotingTheFileShowItsControlCharactersEscaped) {
+  const PeakList list = read("Rutile\n   27.438   100\n\x1b]0;owned\x07\n" + rutileLines + "\nCHOICE=3,\nEND*\n");
+  EXPECT_NE(notesOf(list).find("line 3: '\\x1b]0;owned\\x07' does not start with a number"), std::string::npos)
+      << notesOf(list);
+  EXPECT_EQ(notesOf(list).find('\x1b'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kavri::input
