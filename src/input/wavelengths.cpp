@@ -1,6 +1,7 @@
 // Wavelengths by name, as `--wave` and the comments of peak-list files give them.
 #include "input/wavelengths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <vector>
@@ -102,40 +103,60 @@ void splitNumberAndUnit(std::string_view given, bool decimalComma, std::string_v
 
 bool isWordStart(const std::string& text, std::size_t pos) { return pos == 0 || !isWordCharacter(text[pos - 1]); }
 
-// Where the value of a comment's statement starts, after the keyword, its
-// suffix, a unit in brackets and "=" or ":"; npos when the comment names no
-// wavelength.
-std::size_t valueStart(std::string_view comment, std::string& bracketUnit, bool& assigned) {
-  const std::string text = lowerCase(comment);
-  std::size_t pos = std::string::npos;
+// The parts of a comment that names a wavelength: where its value starts
+// (after the keyword, its suffix, units in brackets and "=" or ":").
+struct StatementParts {
+  std::size_t valueStart = 0;
+  bool assigned = false;     // "=" or ":" came before the value
+  std::string bracketUnit;   // "wavelength (nm) = ..."
+  std::string bracketValue;  // "wavelength (0.15406 nm)": the value in brackets
+};
+
+// Where "wavelength", "lambda" or "λ" start a word, in order.
+std::vector<std::pair<std::size_t, std::size_t>> keywordsOf(const std::string& text) {
+  std::vector<std::pair<std::size_t, std::size_t>> found;  // start and length
   for (const char* word : {"wavelength", "lambda", "\xce\xbb"}) {
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-      if (!isWordStart(text, at)) continue;
-      if (at < pos) pos = at + std::string_view(word).size();
-      break;
+      if (isWordStart(text, at)) found.emplace_back(at, std::string_view(word).size());
     }
   }
-  if (pos == std::string::npos) return pos;
-  // "lambda1 = ..." names the first of two wavelengths; "(nm)" gives the unit.
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+StatementParts statementParts(std::string_view comment, const std::string& text, std::size_t keyword,
+                              std::size_t length) {
+  StatementParts parts;
+  std::size_t pos = keyword + length;
+  // "lambda1 = ..." names the first of two wavelengths.
   while (pos < text.size() && isWordCharacter(text[pos])) ++pos;
   while (pos < text.size()) {
     const char c = text[pos];
     if (c == ' ' || c == '\t') {
       ++pos;
     } else if (c == '=' || c == ':') {
-      assigned = true;
+      parts.assigned = true;
       ++pos;
-    } else if ((c == '(' || c == '[') && !assigned) {
+    } else if ((c == '(' || c == '[') && !parts.assigned) {
       const std::size_t close = text.find(c == '(' ? ')' : ']', pos);
       if (close == std::string::npos) break;
       const std::string_view inside = trimmed(comment.substr(pos + 1, close - pos - 1));
-      if (unitNamed(inside)) bracketUnit = std::string(inside);
+      (unitNamed(inside) ? parts.bracketUnit : parts.bracketValue) = std::string(inside);
       pos = close + 1;
     } else {
       break;
     }
   }
-  return pos;
+  parts.valueStart = pos;
+  return parts;
+}
+
+// "1.5", "-1.5", ".5", "+.5": digits, maybe after a sign and a point.
+bool startsLikeNumber(std::string_view word) {
+  std::size_t pos = 0;
+  if (pos < word.size() && (word[pos] == '+' || word[pos] == '-')) ++pos;
+  if (pos < word.size() && word[pos] == '.') ++pos;
+  return pos < word.size() && isDigit(word[pos]);
 }
 
 std::vector<std::string_view> firstWords(std::string_view text, std::size_t count) {
@@ -150,9 +171,14 @@ std::vector<std::string_view> firstWords(std::string_view text, std::size_t coun
 }
 
 // The value as a statement's text holds it: "1.5406," and "1.5406,1.5444"
-// list two lines, the first is the value; "1.5406." ends a sentence.
+// list two lines, the first is the value; "1.5406." ends a sentence;
+// "1.54056(2)" carries its standard uncertainty.
 std::string_view valueWord(std::string_view word, bool decimalComma) {
   if (word.ends_with(',')) word.remove_suffix(1);
+  if (const std::size_t open = word.find('('); open != std::string_view::npos && open > 0 && word.ends_with(')')) {
+    const std::string_view inside = word.substr(open + 1, word.size() - open - 2);
+    if (!inside.empty() && std::all_of(inside.begin(), inside.end(), isDigit)) word = word.substr(0, open);
+  }
   const std::size_t comma = word.find(',');
   if (!decimalComma && comma != std::string_view::npos && word.substr(0, comma).find('.') != std::string_view::npos) {
     word = word.substr(0, comma);
@@ -167,8 +193,47 @@ bool isLineName(std::string_view word) {
   return name.size() >= 2 && name.size() <= 4 && name[0] == 'k' && !isDigit(name[1]);
 }
 
-bool startsLikeNumber(std::string_view word) {
-  return !word.empty() && (isDigit(word[0]) || word[0] == '.' || word[0] == '+' || word[0] == '-');
+// A unit after the value, without the punctuation of the sentence: "nm,".
+std::string_view unitWord(std::string_view word) {
+  while (!word.empty() && (word.back() == ',' || word.back() == '.' || word.back() == ')' || word.back() == ']')) {
+    word.remove_suffix(1);
+  }
+  return word;
+}
+
+// What the keyword at `parts` states.
+WavelengthStatement statementAt(std::string_view comment, const StatementParts& parts, bool decimalComma) {
+  WavelengthStatement statement;
+  std::vector<std::string_view> words = firstWords(comment.substr(parts.valueStart), 2);
+  if (words.empty()) words = firstWords(parts.bracketValue, 2);
+  if (words.empty()) {
+    if (!parts.assigned) return statement;
+    statement.stated = true;
+    statement.reading.fault = "the wavelength is stated without a value: " + expectedWavelength();
+    return statement;
+  }
+  // A name, maybe in two words: "Cu Ka1". "Mo Ka" is not the table's
+  // MoKa1, and "Cu Kb" no line of it: neither falls back to the element.
+  if (words.size() > 1 && isLineName(unitWord(words[1]))) {
+    statement.stated = true;
+    statement.reading = readWavelength(std::string(words[0]) + " " + std::string(unitWord(words[1])), decimalComma);
+    return statement;
+  }
+  if (const std::optional<double> named = namedValue(unitWord(words[0]))) {
+    statement.stated = true;
+    statement.reading.angstrom = named;
+    return statement;
+  }
+  if (!parts.assigned && !startsLikeNumber(words[0])) return statement;  // prose: "wavelength unknown"
+  statement.stated = true;
+  std::string value(valueWord(words[0], decimalComma));
+  if (words.size() > 1 && unitNamed(unitWord(words[1]))) {
+    value += " " + std::string(unitWord(words[1]));
+  } else if (!parts.bracketUnit.empty() && numberInField(value, decimalComma)) {
+    value += " " + parts.bracketUnit;
+  }
+  statement.reading = readWavelength(value, decimalComma);
+  return statement;
 }
 
 }  // namespace
@@ -228,40 +293,12 @@ WavelengthReading readWavelength(std::string_view text, bool decimalComma) {
 std::optional<double> wavelengthNamed(std::string_view text) { return readWavelength(text).angstrom; }
 
 WavelengthStatement wavelengthInComment(std::string_view comment, bool decimalComma) {
-  WavelengthStatement statement;
-  std::string bracketUnit;
-  bool assigned = false;
-  const std::size_t start = valueStart(comment, bracketUnit, assigned);
-  if (start == std::string::npos) return statement;
-  const std::vector<std::string_view> words = firstWords(comment.substr(start), 2);
-  if (words.empty()) {
-    if (!assigned) return statement;
-    statement.stated = true;
-    statement.reading.fault = "the wavelength is stated without a value: " + expectedWavelength();
-    return statement;
+  const std::string text = lowerCase(comment);
+  for (const auto& [keyword, length] : keywordsOf(text)) {
+    const WavelengthStatement statement = statementAt(comment, statementParts(comment, text, keyword, length), decimalComma);
+    if (statement.stated) return statement;
   }
-  // A name, maybe in two words: "Cu Ka1". "Mo Ka" is not the table's
-  // MoKa1, and "Cu Kb" no line of it: neither falls back to the element.
-  if (words.size() > 1 && isLineName(words[1])) {
-    statement.stated = true;
-    statement.reading = readWavelength(std::string(words[0]) + " " + std::string(words[1]), decimalComma);
-    return statement;
-  }
-  if (const std::optional<double> named = namedValue(words[0])) {
-    statement.stated = true;
-    statement.reading.angstrom = named;
-    return statement;
-  }
-  if (!assigned && !startsLikeNumber(words[0])) return statement;  // prose: "wavelength unknown"
-  statement.stated = true;
-  std::string value(valueWord(words[0], decimalComma));
-  if (words.size() > 1 && unitNamed(words[1])) {
-    value += " " + std::string(words[1]);
-  } else if (!bracketUnit.empty() && numberInField(value, decimalComma)) {
-    value += " " + bracketUnit;
-  }
-  statement.reading = readWavelength(value, decimalComma);
-  return statement;
+  return {};
 }
 
 std::string wavelengthLabel(double angstrom) {

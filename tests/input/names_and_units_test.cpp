@@ -128,6 +128,10 @@ TEST(Wavelengths, WhatACommentStatesIsReadWholeOrItsFaultNamed) {
       {"wavelength = 1.5406 nm", false, true, 15.406, "1.5406 nm"},  // stated so: the positions will say
       {"wavelength = 15.406 nm", false, true, std::nullopt, "'15.406 nm' (154.06 Å) is no wavelength"},
       {"lambda = 8.04 keV", false, true, std::nullopt, "'8.04 keV' is an energy, not a wavelength"},
+      {"wavelength = 0.15406 nm, Cu tube", false, true, 1.5406, "0.15406 nm"},
+      {"wavelength (0.15406 nm)", false, true, 1.5406, "0.15406 nm"},
+      {"wavelength = 1.54056(2)", false, true, 1.54056, ""},
+      {"lambda-scan at the wavelength 0.7093", false, true, 0.7093, ""},
       {"wavelength unknown", false, false, std::nullopt, ""},
       {"measured at the wavelength of the Cu tube", false, false, std::nullopt, ""},
       {"PWDR mywavelength.xye Bank 1", false, false, std::nullopt, ""},
