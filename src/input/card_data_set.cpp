@@ -87,7 +87,13 @@ std::size_t readPeaks(const std::string& path, const std::vector<std::string>& l
     ObservedPeak peak;
     peak.position = *position;
     peak.sourceLine = lineNumber;
-    if (fields.size() > 1) peak.intensity = parseNumber(fields[1]);
+    if (fields.size() > 1) {
+      peak.intensity = parseNumber(fields[1]);
+      if (!peak.intensity) {
+        read.notes.push_back("line " + std::to_string(lineNumber) + ": the intensity '" + std::string(fields[1]) +
+                             "' is no number: none is kept (the search's own reader takes 0)");
+      }
+    }
     read.peaks.push_back(peak);
   }
   return i;

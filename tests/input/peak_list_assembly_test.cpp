@@ -178,6 +178,13 @@ TEST(PeakListAssembly, RepeatedLinesOfTheCardsAreNamedAndGivenToTheSearchAsWritt
   EXPECT_NE(notesOf(list).find("the cards are searched as written"), std::string::npos);
 }
 
+TEST(PeakListAssembly, AnIntensityOfTheCardsThatIsNoNumberIsNamedNotCutShort) {
+  const PeakList list = read("Rutile\n   27.438   1x0\n" + rutileLines + "\nCHOICE=3,\nEND*\n");
+  EXPECT_EQ(list.peaks[0].intensity, std::nullopt);
+  EXPECT_NE(notesOf(list).find("line 2: the intensity '1x0' is no number: none is kept"), std::string::npos)
+      << notesOf(list);
+}
+
 TEST(PeakListAssembly, NotesQuotingTheFileShowItsControlCharactersEscaped) {
   const PeakList list = read("Rutile\n   27.438   100\n\x1b]0;owned\x07\n" + rutileLines + "\nCHOICE=3,\nEND*\n");
   EXPECT_NE(notesOf(list).find("line 3: '\\x1b]0;owned\\x07' does not start with a number"), std::string::npos)
