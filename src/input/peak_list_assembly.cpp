@@ -159,25 +159,29 @@ std::string repeatDescription(const std::vector<ObservedPeak>& listings) {
 // Positions the search reads as one number (the same float) are one peak
 // listed more than once, as a peak search run twice leaves them; the search
 // takes each listing as a line of its own, and a list of pairs leaves it
-// no cell. The peaks are sorted by angle, so repeats are neighbours.
-// Merged (the first listing in the file kept) unless the cards are given
-// to the search as written; either way the note names them.
+// no cell. Merged (the first listing in the file kept, the file's order
+// left as it is) unless the cards are given to the search as written;
+// either way the note names them.
 void mergeRepeatedPositions(std::vector<ObservedPeak>& peaks, bool merge, std::vector<std::string>& notes,
                             bool& changed) {
   constexpr std::size_t shown = 8;
-  const auto sameForTheSearch = [](const ObservedPeak& a, const ObservedPeak& b) {
-    return static_cast<float>(a.position) == static_cast<float>(b.position);
-  };
+  // Peaks by position, then by place in the file: repeats are neighbours,
+  // their first listing first.
+  std::vector<std::size_t> order(peaks.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto searchValue = [&](std::size_t i) { return static_cast<float>(peaks[i].position); };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return searchValue(a) < searchValue(b); });
   std::vector<std::string> repeats;
-  std::vector<ObservedPeak> kept;
-  for (auto first = peaks.begin(); first != peaks.end();) {
-    auto last = std::next(first);
-    while (last != peaks.end() && sameForTheSearch(*first, *last)) ++last;
-    std::vector<ObservedPeak> listings(first, last);
-    std::stable_sort(listings.begin(), listings.end(),
-                     [](const ObservedPeak& a, const ObservedPeak& b) { return a.sourceLine < b.sourceLine; });
-    if (listings.size() > 1) repeats.push_back(repeatDescription(listings));
-    kept.push_back(listings.front());
+  std::vector<bool> laterListing(peaks.size(), false);
+  for (std::size_t first = 0; first < order.size();) {
+    std::size_t last = first + 1;
+    while (last < order.size() && searchValue(order[last]) == searchValue(order[first])) ++last;
+    if (last - first > 1) {
+      std::vector<ObservedPeak> listings;
+      for (std::size_t k = first; k < last; ++k) listings.push_back(peaks[order[k]]);
+      repeats.push_back(repeatDescription(listings));
+      for (std::size_t k = first + 1; k < last; ++k) laterListing[order[k]] = true;
+    }
     first = last;
   }
   if (repeats.empty()) return;
@@ -191,6 +195,10 @@ void mergeRepeatedPositions(std::vector<ObservedPeak>& peaks, bool merge, std::v
     return;
   }
   notes.push_back(count + " listed more than once, each read as one line (the first listing kept): " + list);
+  std::vector<ObservedPeak> kept;
+  for (std::size_t i = 0; i < peaks.size(); ++i) {
+    if (!laterListing[i]) kept.push_back(peaks[i]);
+  }
   peaks = std::move(kept);
   changed = true;
 }
@@ -214,8 +222,8 @@ bool preparePositions(const std::string& path, std::vector<ObservedPeak>& peaks,
     const std::string fault = faultOfPosition(p.position, unit, wavelength);
     if (!fault.empty()) throw InputError(path, p.sourceLine, fault);
   }
-  sortByAngle(peaks, unit, notes, changed);
   mergeRepeatedPositions(peaks, mergeRepeats, notes, changed);
+  sortByAngle(peaks, unit, notes, changed);
   if (static_cast<int>(peaks.size()) > maxObservedLines) {
     notes.push_back("the file has " + std::to_string(peaks.size()) + " peaks; the search reads at most " +
                     std::to_string(maxObservedLines) + ": those at the lowest angles are kept");

@@ -211,7 +211,7 @@ std::vector<InputFault> inputFaults() {
        {"note: 20 positions are listed more than once, each read as one line (the first listing kept): "
         "27.438 (lines 2 and 22), 36.08 (lines 3 and 23)",
         "and 12 more", "a GSAS-II peaks file, 20 lines"},
-       {}, "out/twice.json", rutileCell},
+       {"not in order of rising angle"}, "out/twice.json", rutileCell},
       {"OnePeakTwiceWithTwoIntensities", {{"peaks.txt", plainList("# rutile\n", rutileWithARepeat)}},
        "peaks.txt --out out", exitCompleted,
        {"note: a position is listed more than once, each read as one line (the first listing kept): "
