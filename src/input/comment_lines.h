@@ -21,7 +21,7 @@ std::string_view commentText(std::string_view line);
 // A comment that states an unusable wavelength is kept as the fault
 // (wavelengthFault), never passed over. With decimalComma (the peak lines
 // have decimal commas) "1,5406" reads as 1.5406.
-void readComments(const std::vector<std::string>& lines, PeaksAsRead& read, bool decimalComma);
+void readComments(const std::vector<std::string>& lines, PeaksAsRead& read, bool decimalComma = false);
 
 // Takes what a comment on `line` states of the wavelength into `read`: the
 // first usable value, or the first fault. Returns whether it states one.

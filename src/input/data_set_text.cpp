@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "input/field_text.h"
+#include "input/shown_text.h"
 
 namespace kavri::input {
 namespace {
@@ -33,8 +34,12 @@ double intensityScaleFor(const std::vector<ObservedPeak>& peaks) {
 
 std::string dataSetTextOf(const std::string& title, const std::vector<ObservedPeak>& peaks, double intensityScale,
                           const std::vector<CardStatement>& statements) {
-  std::string text = title.substr(0, std::min(title.size(), titleColumns));
-  std::replace(text.begin(), text.end(), '\t', ' ');
+  // The search writes the title into NAME.long and NAME.short: a terminal
+  // showing them must not act on control characters of a peak list's comment.
+  std::string shownTitle = title;
+  std::replace(shownTitle.begin(), shownTitle.end(), '\t', ' ');
+  shownTitle = shownText(shownTitle);
+  std::string text = shownTitle.substr(0, std::min(shownTitle.size(), titleColumns));
   text += "\n";
   for (const ObservedPeak& p : peaks) {
     text += "  " + shortestDecimal(p.position);

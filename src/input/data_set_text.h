@@ -19,7 +19,7 @@ inline constexpr double relativeIntensityScale = 1000.0;
 // factor that brings the strongest to relativeIntensityScale.
 double intensityScaleFor(const std::vector<ObservedPeak>& peaks);
 
-// The title (cut to 80 columns), one line per peak (the position in full,
+// The title (its control characters escaped, cut to 80 columns), one line per peak (the position in full,
 // the intensity times `intensityScale` rounded to a whole number), a blank
 // line, and the cards.
 std::string dataSetTextOf(const std::string& title, const std::vector<ObservedPeak>& peaks, double intensityScale,

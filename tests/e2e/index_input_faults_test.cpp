@@ -111,6 +111,7 @@ struct InputFault {
   std::vector<std::string> neverSays;  // none on the console
   std::string resultFile = "";         // NAME.json whose first candidate must be `bestCell`
   std::string bestCell = "";           // "tP a b c"
+  std::vector<std::string> plainFiles = {};  // written files that must hold no control characters
 };
 
 void PrintTo(const InputFault& fault, std::ostream* out) { *out << fault.name; }
@@ -194,6 +195,9 @@ std::vector<InputFault> inputFaults() {
        {{"cards.dat", "T\n27.438 100\n" + escapes + "\n" + plainList("", rutile).substr(std::string("2theta  I\n").size()) + "\nCHOICE=3,\nEND*\n"}},
        "cards.dat --single-pass --out out", exitCompleted,
        {"note: line 3: '\\x1b[2J\\x1b]0;owned\\x07' does not start with a number: passed over"}, {}},
+      {"EscapesOfATitleKeptOutOfTheSearchsFiles", {{"peaks.txt", plainList("# rutile " + escapes + "\n", rutile)}},
+       "peaks.txt --out out", exitCompleted, {"Read peaks.txt"}, {}, "out/peaks.json", rutileCell,
+       {"out/peaks.long", "out/peaks.short"}},
       {"EscapesOfAnOptionShownEscaped", {}, "\"$(printf '\\055\\055\\033]0;owned\\007')\"", exitUsage,
        {"unknown option --\\x1b]0;owned\\x07"}, {}},
       // "--" ends the options; a file named "-" is a file, not an option.
@@ -268,6 +272,11 @@ TEST_P(IndexInputFault, EndsWithWhatTheUserMustKnow) {
     const std::string json = folder + "/" + fault.resultFile;
     ASSERT_TRUE(fs::exists(json)) << run.console;
     expectBestCell(nlohmann::json::parse(readFile(json)), fault.bestCell);
+  }
+  for (const std::string& file : fault.plainFiles) {
+    const std::string text = readFile(folder + "/" + file);
+    EXPECT_FALSE(text.empty()) << file;
+    EXPECT_FALSE(holdsControlCharacters(text)) << file;
   }
   std::error_code ignored;
   fs::remove_all(folder, ignored);
