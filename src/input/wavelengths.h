@@ -37,9 +37,10 @@ struct WavelengthReading {
 // A name of the table (any case; "Kα" or "K-alpha" for "Ka", blanks and
 // dashes passed over: "Cu Ka1"), an element of the table alone for its Kα1
 // line ("Mo" is MoKa1, as the cards' default WAVE is CuKa1), or a number
-// with an optional unit, attached or after blanks: Å (or A, angstrom), nm
-// or pm, converted to Å. The value in Å must lie in the range above. With
-// decimalComma a comma may stand for the point ("1,5406").
+// with an optional unit, attached or after blanks: Å (or A, angstrom), or
+// nm, pm (m, cm, mm, µm too) converted to Å; a unit of energy (eV, keV) is
+// a fault. The value in Å must lie in the range above. With decimalComma a
+// comma may stand for the point ("1,5406").
 WavelengthReading readWavelength(std::string_view text, bool decimalComma = false);
 
 // readWavelength's value, nullopt when it has a fault.

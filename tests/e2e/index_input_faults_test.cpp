@@ -191,6 +191,13 @@ std::vector<InputFault> inputFaults() {
       {"EscapesOfAFileNameShownEscaped",
        {{"\x1b[2Jpeaks.txt", "27.4 100\n36.1 strong\n"}}, "\"$(printf '\\033[2Jpeaks.txt')\"", exitRefused,
        {"kavri index: \\x1b[2Jpeaks.txt:2: expected a number as the intensity"}, {}},
+      {"EscapesOfABatchShownEscaped",
+       {{"\x1b[2Ja.txt", "2theta I\n27.438 100\nnext " + escapes + " line\n"}, {"b.txt", plainList("", rutile)}},
+       "\"$(printf '\\033[2Ja.txt')\" b.txt --out out", exitRefused,
+       {"\\x1b[2Ja.txt: refused: \\x1b[2Ja.txt:3: expected a peak line with a number first, found 'next "
+        "\\x1b[2J\\x1b]0;owned\\x07 line'",
+        "2 files: 1 indexed, 1 refused"},
+       {}, "out/b.json", rutileCell},
       {"EscapesOfANoteShownEscaped",
        {{"cards.dat", "T\n27.438 100\n" + escapes + "\n" + plainList("", rutile).substr(std::string("2theta  I\n").size()) + "\nCHOICE=3,\nEND*\n"}},
        "cards.dat --single-pass --out out", exitCompleted,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "input/input_file.h"
+#include "input/peak_list.h"
 #include "input/peak_list_file.h"
 #include "support/text_lines.h"
 
@@ -114,6 +115,25 @@ TEST(PeakListRefusals, EveryMalformedVariantSaysWhereAndWhatWasExpected) {
       EXPECT_EQ(error.line(), c.line) << error.what();
       EXPECT_NE(error.reason().find(c.reason), std::string::npos) << error.what();
     }
+  }
+}
+
+// Each block of a GSAS-II export has its own wavelength line: an unusable
+// one refuses its block, at its line, and is never taken for its name.
+TEST(PeakListRefusals, AnUnusableWavelengthRefusesItsOwnGsas2BlockOnly) {
+  const std::string text = "#PWDR a Peak List\n#wavelength =   1.540560\n" + gsasHeader + gsasRow +
+                           "#PWDR b Peak List\n#wavelength =   Mo?\n" + gsasHeader + gsasRow;
+  const PeakList first = readPeakListFrom("g.txt", linesOf(text), {});
+  EXPECT_EQ(first.wavelength, 1.54056);
+  EXPECT_EQ(first.title, "PWDR a Peak List");
+  ReadOptions second;
+  second.block = 2;
+  try {
+    readPeakListFrom("g.txt", linesOf(text), second);
+    ADD_FAILURE() << "read";
+  } catch (const InputError& error) {
+    EXPECT_EQ(error.line(), 6);
+    EXPECT_NE(error.reason().find("'Mo?' is no wavelength"), std::string::npos) << error.what();
   }
 }
 
