@@ -76,6 +76,13 @@ std::optional<double> numberInField(std::string_view field, bool decimalComma) {
   return value;
 }
 
+bool isDecimalCommaNumber(std::string_view token) {
+  const std::size_t comma = token.find(',');
+  if (comma == std::string_view::npos || token.find(',', comma + 1) != std::string_view::npos) return false;
+  if (token.find('.') != std::string_view::npos) return false;
+  return comma > 0 && isDigit(token[comma - 1]) && comma + 1 < token.size() && isDigit(token[comma + 1]);
+}
+
 std::string shortestDecimal(double value) {
   char text[400];
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);

@@ -13,6 +13,9 @@ namespace kavri::input {
 // nullopt for anything else, "inf" and "nan" included.
 std::optional<double> numberInField(std::string_view field, bool decimalComma = false);
 
+// "27,446": one comma with digits on both sides, and no point.
+bool isDecimalCommaNumber(std::string_view token);
+
 // The shortest decimal in fixed notation that reads back as the same double
 // (27.446, not 27.445999999999998), as the search's readers take it.
 std::string shortestDecimal(double value);

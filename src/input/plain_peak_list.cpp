@@ -17,14 +17,6 @@ bool startsLikeNumber(std::string_view text) {
   return !text.empty() && (isDigit(text[0]) || text[0] == '+' || text[0] == '-' || text[0] == '.');
 }
 
-// "27,446" with digits on both sides of the one comma.
-bool isDecimalCommaNumber(std::string_view token) {
-  const std::size_t comma = token.find(',');
-  if (comma == std::string_view::npos || token.find(',', comma + 1) != std::string_view::npos) return false;
-  if (token.find('.') != std::string_view::npos) return false;
-  return comma > 0 && isDigit(token[comma - 1]) && comma + 1 < token.size() && isDigit(token[comma + 1]);
-}
-
 std::vector<std::string> splitOn(std::string_view text, std::string_view separators) {
   std::vector<std::string> fields;
   std::size_t pos = 0;

@@ -62,20 +62,14 @@ std::optional<double> namedValue(std::string_view text) {
 std::string expectedWavelength() {
   std::string names, elements;
   for (const NamedWavelength& w : namedWavelengths) {
-    names += (names.empty() ? "" : ", ") + std::string(w.name);
-    const std::string_view name(w.name);
-    if (name.ends_with("Ka1")) elements += (elements.empty() ? "" : ", ") + std::string(name.substr(0, name.size() - 3));
+    std::string name(w.name);
+    names += (names.empty() ? "" : ", ") + name;
+    if (!name.ends_with("Ka1")) continue;
+    name.resize(name.size() - 3);
+    elements += (elements.empty() ? "" : ", ") + name;
   }
   return "expected a number in Å (0.05 to 20; in nm or pm it is converted) or a name (" + names + "; " + elements +
          " for their Kα1)";
-}
-
-// "1,5406": one comma with digits on both sides, no point.
-bool isDecimalCommaNumber(std::string_view text) {
-  const std::size_t comma = text.find(',');
-  return comma != std::string_view::npos && comma > 0 && comma + 1 < text.size() && isDigit(text[comma - 1]) &&
-         isDigit(text[comma + 1]) && text.find(',', comma + 1) == std::string_view::npos &&
-         text.find('.') == std::string_view::npos;
 }
 
 // The number and its unit: "0.15406 nm", "0.15406nm", "1.5406".
