@@ -39,16 +39,21 @@ GivenUnit decideUnit(const std::string& path, const PeaksAsRead& read, const Rea
   return *guess.unit;
 }
 
-double decideWavelength(const std::string& path, const PeaksAsRead& read, const ReadOptions& options,
-                        GivenUnit unit, std::vector<std::string>& notes) {
-  if (!read.wavelengthFault.empty()) {
-    const int line = read.wavelengthFaultLine;
-    if (!options.wavelength) {
-      throw InputError(path, line, read.wavelengthFault + " (correct the comment, or give the wavelength with --wave)");
-    }
-    notes.push_back("the comment on line " + std::to_string(line) + " states no usable wavelength (" +
-                    read.wavelengthFault + "): --wave gives it");
+// A wavelength the file states is never passed over for the default: one
+// that cannot be used is refused at its line, unless --wave gives one.
+void checkStatedWavelength(const std::string& path, const PeaksAsRead& read, const ReadOptions& options,
+                           std::vector<std::string>& notes) {
+  if (read.wavelengthFault.empty()) return;
+  const int line = read.wavelengthFaultLine;
+  if (!options.wavelength) {
+    throw InputError(path, line, read.wavelengthFault + " (correct the comment, or give the wavelength with --wave)");
   }
+  notes.push_back("the comment on line " + std::to_string(line) + " states no usable wavelength (" +
+                  read.wavelengthFault + "): --wave gives it");
+}
+
+double decideWavelength(const PeaksAsRead& read, const ReadOptions& options, GivenUnit unit,
+                        std::vector<std::string>& notes) {
   if (options.wavelength) {
     if (read.wavelength && *read.wavelength != *options.wavelength) {
       notes.push_back("wavelength " + wavelengthLabel(*options.wavelength) + " as --wave says (" +
@@ -249,7 +254,8 @@ PeakList assemblePeakList(const std::string& path, PeaksAsRead read, const ReadO
   if (!isCardFormat(read)) refuseNegativeIntensities(path, read.peaks);
 
   const GivenUnit given = decideUnit(path, read, options, notes);
-  const double wavelength = decideWavelength(path, read, options, given, notes);
+  checkStatedWavelength(path, read, options, notes);
+  const double wavelength = decideWavelength(read, options, given, notes);
   GivenUnit unit = given;
   bool peaksChanged = preparePositions(path, read.peaks, unit, wavelength, options, !isCardFormat(read), notes);
   const double scale = intensityScaleFor(read.peaks);
