@@ -92,6 +92,8 @@ SearchPassResult runSearchPass(const std::string& dataSetText, const SearchPassF
     report.setKeyboardPoll(nullptr);
     result.exitStatus = endOfRun(report, reason);
     result.end = endOf(reason);
+    result.longOutputWriteError = report.fileWriteError(Channel::longOutput);
+    result.condensedWriteError = report.fileWriteError(Channel::condensed);
     // A write that failed ends the run as an error whatever its reason.
     if (result.exitStatus == exitError) result.end = SearchPassResult::End::error;
   }
