@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
+#include <system_error>
 #include <iostream>
 #include <thread>
 
@@ -89,7 +89,7 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
                                     std::pair{given.condensedWriteError, files.condensed}}) {
     if (error != 0) {
       throw input::InputError(file.string(), 0,
-                              "cannot be written: " + std::string(error > 0 ? std::strerror(error) : "the write failed"));
+                              "cannot be written: " + (error > 0 ? std::generic_category().message(error) : "the write failed"));
     }
   }
   // The settings the search on the data as given took: the file's cards with

@@ -4,7 +4,7 @@
 namespace kavri::output {
 
 std::optional<CellUncertainty> cellUncertaintyOf(const verdict::LatticeFit& fit) {
-  if (fit.status == verdict::LatticeFit::Status::notRefined) return std::nullopt;
+  if (fit.status == verdict::LatticeFit::Status::notRefined || !fit.esdKnown) return std::nullopt;
   return CellUncertainty{fit.esd, fit.volumeEsd};
 }
 
@@ -13,7 +13,7 @@ CellUncertainty shownUncertaintyOf(const verdict::LatticeFit& fit) {
 }
 
 std::optional<double> zeroUncertaintyOf(const verdict::LatticeFit& fit) {
-  if (fit.status != verdict::LatticeFit::Status::refined) return std::nullopt;
+  if (fit.status != verdict::LatticeFit::Status::refined || !fit.esdKnown) return std::nullopt;
   return fit.zeroEsd;
 }
 

@@ -13,8 +13,8 @@ struct CellUncertainty {
 };
 
 // The e.s.d.s of the cell and its volume when the least squares refined it
-// (with or without the zero); none for a cell kept as the search gave it,
-// whose e.s.d. fields hold nothing measured.
+// (with or without the zero) with lines to spare; none for a cell kept as
+// the search gave it, whose e.s.d. fields hold nothing measured.
 std::optional<CellUncertainty> cellUncertaintyOf(const verdict::LatticeFit& fit);
 
 // For "value(e.s.d.)" texts: the e.s.d.s, or zeros (no e.s.d. written) when there are none.

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <system_error>
 #include <random>
 
 namespace kavri::staging {
@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 constexpr int creationAttempts = 100;
 
-std::string reasonOf(int error) { return std::strerror(error); }
+// strerror's buffer may be shared between threads; the category's message is not.
+std::string reasonOf(int error) { return std::generic_category().message(error); }
 
 // Six letters and digits nobody guesses: the name is made new with O_EXCL
 // anyway, so a guess only makes the next attempt.
