@@ -417,6 +417,8 @@ std::vector<WritingCase> writingCases() {
   };
 }
 
+void PrintTo(const WritingCase& c, std::ostream* out) { *out << c.name; }
+
 class IndexWriting : public ::testing::TestWithParam<WritingCase> {};
 
 TEST_P(IndexWriting, WritesEverythingItShouldAndNothingElse) {
