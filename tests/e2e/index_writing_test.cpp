@@ -409,8 +409,8 @@ std::vector<WritingCase> writingCases() {
          ASSERT_EQ(rows.size(), 4u);
          const char* inert[] = {"\"'=1+2.dat\",", "\"'+1.dat\",", "./-1.dat,", "\"'@SUM(A1).dat\","};
          for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].rfind(inert[i], 0), 0u) << rows[i];
-         // Numbers keep their sign: the zero shift of p04 is -0.0000 or a
-         // small negative number in some row, never quoted.
+         // Only a field that starts with the sign is changed: the path of
+         // =1+2.json starts with out/, and a number (a negative zero shift) is never quoted.
          EXPECT_NE(rows[0].find(",out/=1+2.json,"), std::string::npos) << rows[0];
          for (const std::string& row : rows) EXPECT_EQ(row.find("\"'-0"), std::string::npos) << row;
        }},
