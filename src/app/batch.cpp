@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "output/value_format.h"
 #include "plot/summary_html.h"
 #include "run/keyboard_poll.h"
+#include "staging/staged_file.h"
 
 namespace kavri::app {
 namespace {
@@ -131,26 +131,27 @@ class Batch {
   std::size_t done_ = 0, running_ = 0;
 };
 
-bool writeText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
+// The names of the summary files in the folder of the summary.
+std::vector<fs::path> summaryPathsIn(const fs::path& directory) {
+  return {directory / "summary.csv", directory / "summary.jsonl", directory / "summary.html"};
 }
 
+// Each summary file under a temporary name first, then renamed into place:
+// a link planted at its name is replaced, never followed.
 bool writeSummaryFiles(const std::vector<output::FileSummary>& rows, const fs::path& directory) {
+  const std::vector<fs::path> paths = summaryPathsIn(directory);
+  const std::string texts[] = {output::summaryCsvOf(rows), output::summaryJsonLinesOf(rows),
+                               plot::summaryHtmlOf(rows, directory)};
   bool written = true;
-  for (const auto& [name, text] : {std::pair{"summary.csv", output::summaryCsvOf(rows)},
-                                   std::pair{"summary.jsonl", output::summaryJsonLinesOf(rows)}}) {
-    if (writeText(directory / name, text)) continue;
-    std::cerr << "kavri index: " << (directory / name).string() << ": cannot be written\n";
-    written = false;
-  }
-  try {
-    plot::writeSummaryHtml(rows, directory / "summary.html");
-  } catch (const input::InputError& error) {
-    std::cerr << "kavri index: " << error.what() << "\n";
-    written = false;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    try {
+      staging::StagedFile file(paths[i]);
+      file.write(texts[i]);
+      file.commit();
+    } catch (const staging::WriteError& error) {
+      std::cerr << "kavri index: " << error.what() << "\n";
+      written = false;
+    }
   }
   return written;
 }
@@ -180,22 +181,57 @@ std::string countsLine(const std::vector<output::FileSummary>& rows) {
   return text;
 }
 
+// An output of the batch, as the clash checks compare it.
+struct WrittenFile {
+  fs::path path;
+  fs::path comparable;  // absolute, with the links of the existing folders resolved
+  std::string input;    // whose file it is; empty for the summary
+};
+
+fs::path comparablePath(const fs::path& path) {
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(path), error);
+  return error ? fs::absolute(path).lexically_normal() : resolved;
+}
+
+std::string writerName(const WrittenFile& file) {
+  return file.input.empty() ? "the batch summary" : "the results of " + file.input;
+}
+
+// Whether writing the output would replace the input: the same name, or
+// the same file under another name (a hard or a symbolic link).
+bool isSameFile(const WrittenFile& output, const std::string& input) {
+  if (output.comparable == comparablePath(input)) return true;
+  std::error_code error;
+  return fs::exists(output.path, error) && fs::equivalent(output.path, input, error);
+}
+
 }  // namespace
 
 std::string outputNameClash(const IndexOptions& options) {
-  std::vector<std::pair<fs::path, std::string>> seen;
+  std::vector<WrittenFile> written;
   for (const std::string& input : options.inputs) {
-    const OutputFiles files = outputFilesFor(input, options);
-    std::error_code error;
-    fs::path json = fs::weakly_canonical(fs::absolute(files.json), error);
-    if (error) json = fs::absolute(files.json).lexically_normal();
-    for (const auto& [other, otherInput] : seen) {
-      if (other == json) {
-        return input + " and " + otherInput + " would write the same files (" + files.json.string() +
-               "); give them different names or folders";
-      }
+    for (const fs::path& path : outputPathsOf(outputFilesFor(input, options))) {
+      written.push_back({path, comparablePath(path), input});
     }
-    seen.emplace_back(json, input);
+  }
+  for (const fs::path& path : summaryPathsIn(summaryDirectory(options))) {
+    written.push_back({path, comparablePath(path), ""});
+  }
+  // First the input that would be lost, then the outputs that would be.
+  for (const WrittenFile& file : written) {
+    for (const std::string& input : options.inputs) {
+      if (!isSameFile(file, input)) continue;
+      return writerName(file) + " would overwrite the input " + input + " (" + file.path.string() +
+             "); give it another name or folder, or the output another folder (--out)";
+    }
+  }
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    for (std::size_t k = 0; k < i; ++k) {
+      if (written[k].comparable != written[i].comparable) continue;
+      return writerName(written[i]) + " and " + writerName(written[k]) + " would write the same file (" +
+             written[i].path.string() + "); give them different names or folders";
+    }
   }
   return {};
 }

@@ -10,8 +10,10 @@
 
 namespace kavri::app {
 
-// Why two inputs would write the same output files (the same NAME in the
-// same folder), or empty.
+// Why the batch cannot run as given, or empty: two inputs would write the
+// same output file (the same NAME in the same folder, or a NAME.html that
+// is the summary page), or an output file (NAME.long ... NAME.html,
+// summary.csv, summary.jsonl, summary.html) would replace one of the inputs.
 std::string outputNameClash(const IndexOptions& options);
 
 // Where summary.csv goes: --out, else the folder all inputs share, else

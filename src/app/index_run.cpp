@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <system_error>
 #include <iostream>
 #include <thread>
 
@@ -54,7 +55,7 @@ void showProgress(int done, int planned) {
 }  // namespace
 
 output::IndexReport indexPeakList(const input::PeakList& list, const IndexOptions& options,
-                                  const OutputFiles& files) {
+                                  const OutputFiles& files, const passes::SearchPassFiles& searchFiles) {
   output::IndexReport report;
   report.version = KAVRI_VERSION;
   report.inputFile = list.sourceFile;
@@ -73,7 +74,7 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   settings.switches = switchesFor(options);
   settings.threads = threadsFor(options);
   settings.verdict.refineZero = report.refineZero;
-  settings.givenPassFiles = {files.longOutput.string(), files.condensed.string()};
+  settings.givenPassFiles = searchFiles;
   settings.givenPassConsole = options.showSearch ? &std::cout : nullptr;
   if (isatty(STDERR_FILENO) == 1 && !options.showSearch && options.passProgress) settings.progress = showProgress;
   passes::ScheduledSearch search = passes::runScheduledSearch(list, report.data, settings);
@@ -81,6 +82,15 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   const passes::SearchPassResult& given = search.passes.front().result;
   if (!given.filesOpened) {
     throw input::InputError(files.longOutput.string(), 0, "the output files cannot be written");
+  }
+  // A full disk or a file size limit: the search ended there, and its files
+  // are not the whole run.
+  for (const auto& [error, file] : {std::pair{given.longOutputWriteError, files.longOutput},
+                                    std::pair{given.condensedWriteError, files.condensed}}) {
+    if (error != 0) {
+      throw input::InputError(file.string(), 0,
+                              "cannot be written: " + (error > 0 ? std::generic_category().message(error) : "the write failed"));
+    }
   }
   // The settings the search on the data as given took: the file's cards with
   // the settings for measured data and the options.

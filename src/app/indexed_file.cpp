@@ -30,8 +30,11 @@ IndexedFile indexPeakListFile(const input::PeakList& list, const IndexOptions& o
   IndexedFile indexed;
   indexed.files = outputFilesFor(list.sourceFile, options);
   prepareOutput(list.sourceFile, indexed.files);
-  indexed.report = indexPeakList(list, options, indexed.files);
-  writeResultFiles(indexed.report, indexed.files);
+  StagedOutput staged = stageOutput(indexed.files);
+  const passes::SearchPassFiles searchFiles{staged.longOutput.temporary().string(),
+                                            staged.condensed.temporary().string()};
+  indexed.report = indexPeakList(list, options, indexed.files, searchFiles);
+  writeResultFiles(indexed.report, staged);
   return indexed;
 }
 

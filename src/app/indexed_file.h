@@ -20,8 +20,10 @@ struct IndexedFile {
 // Reads the file in whatever format it is. Throws input::InputError.
 input::PeakList readInputFile(const std::string& input, const IndexOptions& options);
 
-// Runs the search and the verdict on the list and writes NAME.long, .short
-// and .json. Throws input::InputError when a file cannot be written.
+// Runs the search and the verdict on the list and writes NAME.long, .short,
+// .json, .svg and .html, each under a temporary name until all are
+// complete. Throws input::InputError when a file cannot be written; the
+// files of an earlier run then stay as they were.
 IndexedFile indexPeakListFile(const input::PeakList& list, const IndexOptions& options);
 
 // "Read p.txt: a plain peak list, 20 lines, 2θ in degrees, λ 1.5405981 Å (CuKa1)"

@@ -1,7 +1,5 @@
-// The files `kavri index` writes for one input: where they go and writing the result files.
+// The files `kavri index` writes for one input: where they go, and writing them so that they appear complete or not at all.
 #include "app/output_files.h"
-
-#include <fstream>
 
 #include "input/input_file.h"
 #include "output/json_result.h"
@@ -13,11 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw input::InputError(path.string(), 0, "cannot be written");
+input::InputError inputErrorOf(const staging::WriteError& error) {
+  return input::InputError(error.file().string(), 0, error.reason());
 }
 
 }  // namespace
@@ -36,23 +31,47 @@ OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options
   return files;
 }
 
+std::vector<fs::path> outputPathsOf(const OutputFiles& files) {
+  return {files.longOutput, files.condensed, files.json, files.svg, files.html};
+}
+
 void prepareOutput(const std::string& input, const OutputFiles& files) {
   std::error_code error;
   fs::create_directories(files.directory, error);
   if (error || !fs::is_directory(files.directory)) {
     throw input::InputError(files.directory.string(), 0, "cannot create the output folder");
   }
-  for (const fs::path& out : {files.longOutput, files.condensed, files.json, files.svg, files.html}) {
+  for (const fs::path& out : outputPathsOf(files)) {
     if (fs::exists(out, error) && fs::equivalent(out, input, error)) {
       throw input::InputError(out.string(), 0, "an output file would overwrite the input file");
     }
   }
 }
 
-void writeResultFiles(const output::IndexReport& report, const OutputFiles& files) {
-  writeText(files.json, output::jsonResultOf(report));
-  writeText(files.svg, plot::svgDocumentOf(report));
-  writeText(files.html, plot::htmlReportOf(report));
+StagedOutput stageOutput(const OutputFiles& files) {
+  try {
+    return StagedOutput{staging::StagedFile(files.longOutput), staging::StagedFile(files.condensed),
+                        staging::StagedFile(files.json), staging::StagedFile(files.svg),
+                        staging::StagedFile(files.html)};
+  } catch (const staging::WriteError& error) {
+    throw inputErrorOf(error);
+  }
+}
+
+void writeResultFiles(const output::IndexReport& report, StagedOutput& staged) {
+  try {
+    staged.json.write(output::jsonResultOf(report));
+    staged.svg.write(plot::svgDocumentOf(report));
+    staged.html.write(plot::htmlReportOf(report));
+    for (const staging::StagedFile* old : {&staged.json, &staged.svg, &staged.html}) {
+      staging::removeOldResult(old->target());
+    }
+    for (staging::StagedFile* file : {&staged.longOutput, &staged.condensed, &staged.svg, &staged.html, &staged.json}) {
+      file->commit();
+    }
+  } catch (const staging::WriteError& error) {
+    throw inputErrorOf(error);
+  }
 }
 
 }  // namespace kavri::app

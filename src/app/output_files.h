@@ -1,11 +1,13 @@
-// The files `kavri index` writes for one input: where they go and writing the result files.
+// The files `kavri index` writes for one input: where they go, and writing them so that they appear complete or not at all.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/index_options.h"
 #include "output/index_report.h"
+#include "staging/staged_file.h"
 
 namespace kavri::app {
 
@@ -18,10 +20,27 @@ struct OutputFiles {
 
 OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options);
 
+// The five files, the search's two first.
+std::vector<std::filesystem::path> outputPathsOf(const OutputFiles& files);
+
 // Creates the output folder; refuses when an output file would be the input.
 void prepareOutput(const std::string& input, const OutputFiles& files);
 
-// The files made from the finished report (the search wrote its own).
-void writeResultFiles(const output::IndexReport& report, const OutputFiles& files);
+// The five files under temporary names in the output folder: the search
+// writes the long and condensed output into the first two, the result
+// files follow; nothing takes the real names before the set is complete.
+struct StagedOutput {
+  staging::StagedFile longOutput, condensed, json, svg, html;
+};
+
+// Throws input::InputError naming the file when a temporary cannot be made.
+StagedOutput stageOutput(const OutputFiles& files);
+
+// Writes the files made from the finished report (the search wrote its
+// own), then puts the set in place: the old NAME.json, .svg and .html go
+// first, NAME.json comes last, so that a NAME.json always stands beside the
+// files of its own run. Throws input::InputError naming the file and the
+// reason when one cannot be written.
+void writeResultFiles(const output::IndexReport& report, StagedOutput& staged);
 
 }  // namespace kavri::app

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "output/candidate_names.h"
+#include "output/cell_uncertainty.h"
 #include "output/value_format.h"
 
 namespace kavri::output {
@@ -43,7 +44,8 @@ void writeBestCell(std::ostream& out, const IndexReport& report) {
   if (best == nullptr) return;
   const verdict::LatticeFit& fit = best->fit;
   const verdict::UnitCell& cell = fit.cell;
-  const verdict::UnitCell& esd = fit.esd;
+  const CellUncertainty shown = shownUncertaintyOf(fit);
+  const verdict::UnitCell& esd = shown.cell;
   out << "\nBest cell: " << verdict::symbolOf(best->lattice) << ", " << verdict::crystalSystemNameOf(best->lattice)
       << " " << centringName(fit.centring) << "\n";
   out << "  a = " << withUncertainty(cell.a, esd.a, 5) << " A   b = " << withUncertainty(cell.b, esd.b, 5)
@@ -51,7 +53,7 @@ void writeBestCell(std::ostream& out, const IndexReport& report) {
   out << "  alpha = " << withUncertainty(cell.alpha, esd.alpha, 3) << "   beta = "
       << withUncertainty(cell.beta, esd.beta, 3) << "   gamma = " << withUncertainty(cell.gamma, esd.gamma, 3)
       << " deg\n";
-  out << "  V = " << withUncertainty(fit.volume, fit.volumeEsd, 2) << " A^3";
+  out << "  V = " << withUncertainty(fit.volume, shown.volume, 2) << " A^3";
   if (report.refineZero && fit.status == verdict::LatticeFit::Status::refined) {
     out << "   zero = " << withUncertainty(fit.zero, fit.zeroEsd, 4) << " deg 2theta";
   }

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "input/card_data_set.h"
+#include "output/cell_uncertainty.h"
+#include "output/json_text.h"
 #include "run/control_cards.h"
 
 namespace kavri::output {
@@ -50,9 +52,12 @@ ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
   j["centring"] = std::string(1, verdict::letterOf(fit.centring));
   j["system"] = std::string(verdict::crystalSystemNameOf(c.lattice));
   j["cell"] = cellJson(fit.cell, fit.volume);
-  j["esd"] = cellJson(fit.esd, fit.volumeEsd);
+  // No e.s.d.s for a cell that was not refined (null), nor for a zero that was not.
+  const std::optional<CellUncertainty> esd = cellUncertaintyOf(fit);
+  j["esd"] = esd ? cellJson(esd->cell, esd->volume) : ordered_json(nullptr);
   j["zero_shift"] = fit.zero;
-  j["zero_shift_esd"] = fit.zeroEsd;
+  const std::optional<double> zeroEsd = zeroUncertaintyOf(fit);
+  j["zero_shift_esd"] = zeroEsd ? ordered_json(*zeroEsd) : ordered_json(nullptr);
   j["refinement"] = fit.status == verdict::LatticeFit::Status::refined            ? "refined"
                     : fit.status == verdict::LatticeFit::Status::refinedWithoutZero ? "refined without zero"
                                                                                   : "not refined";
@@ -128,7 +133,7 @@ std::string jsonResultOf(const IndexReport& report) {
   ordered_json candidates = ordered_json::array();
   for (const Candidate& c : report.verdict.candidates) candidates.push_back(candidateJson(report, c));
   j["candidates"] = candidates;
-  return j.dump(1) + "\n";
+  return utf8JsonText(std::move(j), 1) + "\n";
 }
 
 }  // namespace kavri::output

@@ -11,7 +11,9 @@ namespace kavri::output {
 // A header row, then per file: input, status, candidates, the best
 // candidate's lattice, centring, system, a b c alpha beta gamma volume,
 // zero_shift, M20, F20, unindexed_20, flags, then json and message; fields
-// with a comma, quote or line end are quoted.
+// with a comma, quote or line end are quoted, text in UTF-8 (as
+// asUtf8 makes it), and a text field that starts with = + - @ (tab, CR)
+// gets a ' in front, so that no spreadsheet takes it for a formula.
 std::string summaryCsvOf(const std::vector<FileSummary>& rows);
 
 // One JSON object per line and file: input, status, message, candidates,

@@ -42,13 +42,15 @@ SearchPassResult::End endOf(RunEnded::Reason reason) {
 }
 
 // The output files as the batch program opens them: created or emptied,
-// then written through the report's checked buffers.
+// then written through the report's checked buffers. They are the
+// temporaries `kavri index` made for them, so a link found at the name was
+// put there since, and is refused rather than followed.
 bool openOutput(ReportStreams& report, Channel channel, const std::string& name, std::ostream& discard) {
   if (name.empty()) {
     (channel == Channel::longOutput ? report.attachLongOutput(discard) : report.attachCondensed(discard));
     return true;
   }
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   report.adoptOutputFile(channel, fd, name);
   return true;
@@ -92,6 +94,8 @@ SearchPassResult runSearchPass(const std::string& dataSetText, const SearchPassF
     report.setKeyboardPoll(nullptr);
     result.exitStatus = endOfRun(report, reason);
     result.end = endOf(reason);
+    result.longOutputWriteError = report.fileWriteError(Channel::longOutput);
+    result.condensedWriteError = report.fileWriteError(Channel::condensed);
     // A write that failed ends the run as an error whatever its reason.
     if (result.exitStatus == exitError) result.end = SearchPassResult::End::error;
   }

@@ -19,6 +19,10 @@ struct SearchPassResult {
   enum class End { finished, interrupted, error };
   End end = End::finished;
   bool filesOpened = true;
+  // The errno of a failed write to the long or condensed file (-1: no
+  // reason given); 0 when every write succeeded.
+  int longOutputWriteError = 0;
+  int condensedWriteError = 0;
   int exitStatus = 0;                        // what the batch program would have returned
   std::vector<AnnouncedSolution> solutions;  // in the order the run announced them
   int readings = 0;                          // readings of the data set the run made

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "output/cell_uncertainty.h"
 #include "output/value_format.h"
 
 namespace kavri::plot {
@@ -22,7 +23,7 @@ CellParameterText angle(const char* symbol, double value, double esd) {
 
 std::vector<CellParameterText> freeCellParameters(const verdict::Candidate& candidate) {
   const verdict::UnitCell& cell = candidate.fit.cell;
-  const verdict::UnitCell& esd = candidate.fit.esd;
+  const verdict::UnitCell esd = output::shownUncertaintyOf(candidate.fit).cell;
   std::vector<CellParameterText> texts{edge("a", cell.a, esd.a)};
   const LatticeSystem system = verdict::latticeSystemOf(candidate.lattice);
   if (system != LatticeSystem::cubic && system != LatticeSystem::tetragonal && system != LatticeSystem::hexagonal &&
@@ -47,7 +48,7 @@ std::string cellText(const verdict::Candidate& candidate) {
 }
 
 std::string volumeText(const verdict::Candidate& candidate) {
-  return "V = " + output::withUncertainty(candidate.fit.volume, candidate.fit.volumeEsd, 2) + " Å³";
+  return "V = " + output::withUncertainty(candidate.fit.volume, output::shownUncertaintyOf(candidate.fit).volume, 2) + " Å³";
 }
 
 std::string meritText(const verdict::Candidate& candidate) {

@@ -7,6 +7,7 @@
 
 #include "input/card_data_set.h"
 #include "output/candidate_names.h"
+#include "output/cell_uncertainty.h"
 #include "output/value_format.h"
 #include "plot/candidate_text.h"
 #include "plot/html_page.h"
@@ -78,7 +79,8 @@ void writeBestCell(MarkupWriter& w, const IndexReport& report) {
   w.markup("\n");
   w.open("table", {{"class", "cell"}});
   const verdict::UnitCell& c = fit.cell;
-  const verdict::UnitCell& e = fit.esd;
+  const output::CellUncertainty shown = output::shownUncertaintyOf(fit);
+  const verdict::UnitCell& e = shown.cell;
   const struct {
     const char* name;
     double value, esd;
@@ -87,7 +89,7 @@ void writeBestCell(MarkupWriter& w, const IndexReport& report) {
   } rows[] = {{"a", c.a, e.a, 5, "Å"},         {"b", c.b, e.b, 5, "Å"},
               {"c", c.c, e.c, 5, "Å"},         {"α", c.alpha, e.alpha, 3, "°"},
               {"β", c.beta, e.beta, 3, "°"},   {"γ", c.gamma, e.gamma, 3, "°"},
-              {"V", fit.volume, fit.volumeEsd, 2, "Å³"}};
+              {"V", fit.volume, shown.volume, 2, "Å³"}};
   for (const auto& row : rows) cellRow(w, row.name, output::withUncertainty(row.value, row.esd, row.decimals), row.unit);
   if (report.refineZero && fit.status == verdict::LatticeFit::Status::refined) {
     cellRow(w, "zero", output::withUncertainty(fit.zero, fit.zeroEsd, 4), "° 2θ (observed 2θ = true 2θ + zero)");

@@ -11,7 +11,8 @@ namespace kavri::plot {
 // Attribute names are the program's own; the values are escaped when written.
 using Attributes = std::vector<std::pair<std::string_view, std::string>>;
 
-// Text made safe as XML character data and as an attribute value: & < > " '
+// Text made safe as XML character data and as an attribute value (read as
+// output::charactersOf reads it, the rule of every writer): & < > " '
 // become entities; a byte that is not part of valid UTF-8 is read as
 // Latin-1 (old peak lists are often written in it); characters XML 1.0
 // forbids (controls other than tab and line ends, U+FFFE, U+FFFF, and the

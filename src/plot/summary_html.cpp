@@ -1,10 +1,8 @@
 // The page of a batch (DIR/summary.html): one row per input file with its best cell and a link to its own page.
 #include "plot/summary_html.h"
 
-#include <fstream>
 #include <algorithm>
 
-#include "input/input_file.h"
 #include "output/candidate_names.h"
 #include "output/value_format.h"
 #include "plot/html_page.h"
@@ -90,13 +88,6 @@ std::string summaryHtmlOf(const std::vector<FileSummary>& files, const fs::path&
   w.close("div");
   closePage(w);
   return w.finish();
-}
-
-void writeSummaryHtml(const std::vector<FileSummary>& files, const fs::path& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << summaryHtmlOf(files, path.parent_path());
-  out.close();
-  if (!out) throw input::InputError(path.string(), 0, "cannot be written");
 }
 
 }  // namespace kavri::plot

@@ -13,8 +13,4 @@ namespace kavri::plot {
 // per-file pages are relative to it).
 std::string summaryHtmlOf(const std::vector<output::FileSummary>& files, const std::filesystem::path& directory);
 
-// Writes summaryHtmlOf(files, path's folder) to path; throws
-// input::InputError naming the file when it cannot be written.
-void writeSummaryHtml(const std::vector<output::FileSummary>& files, const std::filesystem::path& path);
-
 }  // namespace kavri::plot

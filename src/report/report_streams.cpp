@@ -212,6 +212,7 @@ void ReportStreams::noteWriteFailure(Channel channel, int error) {
     consoleFailed_ = true;
   } else {
     fileChannel(channel).failed = true;
+    fileChannel(channel).error = error;
   }
   writeFailed_ = true;
   if (tellingFailure_) return;

@@ -94,6 +94,12 @@ class ReportStreams {
   void flushOutputs();
   // Whether any write failed during the run.
   bool writeFailed() const { return writeFailed_; }
+  // The errno of the failed write to the long or condensed output file (-1
+  // when the stream gave no reason); 0 while its writes succeed.
+  int fileWriteError(Channel channel) const {
+    const FileChannel& target = channel == Channel::longOutput ? long_ : condensed_;
+    return target.failed ? (target.error != 0 ? target.error : -1) : 0;
+  }
 
   // Flushes everything, ends the last console line and closes the files.
   // Never ends the run: a failure here is only noted (writeFailed) and told.
@@ -112,6 +118,7 @@ class ReportStreams {
     std::unique_ptr<OutputFile> file;
     std::ostream* stream = nullptr;
     bool failed = false;
+    int error = 0;  // errno of the failed write, when known
     bool open() const { return !failed && (file != nullptr || stream != nullptr); }
   };
   FileChannel& fileChannel(Channel channel);

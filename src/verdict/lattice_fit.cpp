@@ -110,6 +110,7 @@ void setDeviations(LatticeFit& fit, const std::vector<double>& parameters, const
   }
   fit.esd = {deviations[0], deviations[1], deviations[2], deviations[3], deviations[4], deviations[5]};
   fit.volumeEsd = deviations[6];
+  fit.esdKnown = true;
   if (equations.parameters() > n) fit.zeroEsd = std::sqrt(std::max(0.0, equations.inverse(n, n) * variance));
 }
 

@@ -36,6 +36,9 @@ struct LatticeFit {
   Centring centring = Centring::P;
   Matrix3 reciprocalMetric{};
   UnitCell cell, esd;
+  // Whether esd, volumeEsd and zeroEsd hold e.s.d.s: only a refinement with
+  // more indexed lines than parameters gives them.
+  bool esdKnown = false;
   double volume = 0.0, volumeEsd = 0.0;
   double zero = 0.0, zeroEsd = 0.0;  // observed 2θ = true 2θ + zero
   std::vector<LineMatch> matches;            // one per observed line

@@ -98,13 +98,34 @@ TEST(IndexOptions, InputsThatWouldWriteTheSameFilesAreNamed) {
   IndexOptions o;
   o.inputs = {"x/p.txt", "y/p.dat", "x/q.txt"};
   o.outputDirectory = "out";
-  EXPECT_NE(outputNameClash(o).find("y/p.dat and x/p.txt would write the same files"), std::string::npos)
+  EXPECT_NE(outputNameClash(o).find("the results of y/p.dat and the results of x/p.txt would write the same file"),
+            std::string::npos)
       << outputNameClash(o);
   o.outputDirectory.reset();
   EXPECT_EQ(outputNameClash(o), "");  // each beside its own input
   EXPECT_EQ(summaryDirectory(o), ".");
   o.inputs = {"x/p.txt", "x/q.txt"};
   EXPECT_EQ(summaryDirectory(o), "x");
+}
+
+// Outputs that would replace an input, or the summary: refused by name.
+TEST(IndexOptions, OutputsThatWouldReplaceAnInputOrTheSummaryAreNamed) {
+  const struct {
+    std::vector<std::string> inputs;
+    const char* says;
+  } cases[] = {
+      {{"x/summary.csv", "x/q.txt"}, "the batch summary would overwrite the input x/summary.csv"},
+      {{"x/summary.jsonl", "x/q.txt"}, "the batch summary would overwrite the input x/summary.jsonl"},
+      {{"x/summary.txt", "x/q.txt"}, "the batch summary and the results of x/summary.txt would write the same file"},
+      {{"x/q.html", "x/r.txt"}, "the results of x/q.html would overwrite the input x/q.html"},
+      {{"x/q.dat", "x/q.txt"}, "the results of x/q.txt and the results of x/q.dat would write the same file"},
+      {{"x/q.long", "x/r.txt"}, "the results of x/q.long would overwrite the input x/q.long"},
+  };
+  for (const auto& c : cases) {
+    IndexOptions o;
+    o.inputs = c.inputs;
+    EXPECT_NE(outputNameClash(o).find(c.says), std::string::npos) << outputNameClash(o);
+  }
 }
 
 }  // namespace

@@ -71,6 +71,43 @@ TEST(JsonResult, CandidateFieldsCarryTheVerdict) {
   EXPECT_EQ(j["input"], "data/rutile <1>.dat");
 }
 
+// A title, a file name and a note that are not UTF-8 (Latin-1, a cut
+// sequence) come through as the pages show them, and the document parses.
+TEST(JsonResult, TextThatIsNotUtf8IsCarriedOver) {
+  IndexReport report = reportWithOneCandidate();
+  report.title = "caf\xe9";
+  report.inputFile = "data/caf\xe9.dat";
+  report.notes = {"cut \xe2\x82 here"};
+  const nlohmann::json j = nlohmann::json::parse(jsonResultOf(report));
+  EXPECT_EQ(j["title"], "caf\xc3\xa9");
+  EXPECT_EQ(j["input"], "data/caf\xc3\xa9.dat");
+  EXPECT_EQ(j["notes"][0], "cut \xc3\xa2\xef\xbf\xbd here");  // 0x82 is a C1 control in Latin-1
+}
+
+// E.s.d.s only where a refinement gave them: null for a cell kept as the
+// search found it, and for a refinement with no lines to spare.
+TEST(JsonResult, NoEsdsWithoutARefinementThatGaveThem) {
+  const auto schema = testing::JsonSchemaCheck::fromFile(KAVRI_DOCS "/index-result.schema.json");
+  IndexReport report = reportWithOneCandidate();
+  verdict::LatticeFit& fit = report.verdict.candidates[0].fit;
+  fit.esd = {0.0001, 0.0001, 0.0002, 0.0, 0.0, 0.0};
+  fit.zeroEsd = 0.002;
+  fit.esdKnown = true;
+  nlohmann::json c = nlohmann::json::parse(jsonResultOf(report))["candidates"][0];
+  EXPECT_DOUBLE_EQ(c["esd"]["c"].get<double>(), 0.0002);
+  EXPECT_DOUBLE_EQ(c["zero_shift_esd"].get<double>(), 0.002);
+  fit.esdKnown = false;
+  c = nlohmann::json::parse(jsonResultOf(report))["candidates"][0];
+  EXPECT_TRUE(c["esd"].is_null());
+  fit.esdKnown = true;
+  fit.status = verdict::LatticeFit::Status::notRefined;
+  const nlohmann::json document = nlohmann::json::parse(jsonResultOf(report));
+  c = document["candidates"][0];
+  EXPECT_TRUE(c["esd"].is_null());
+  EXPECT_TRUE(c["zero_shift_esd"].is_null());
+  EXPECT_TRUE(schema.errorsOf(document).empty());
+}
+
 TEST(JsonResult, SettingsAreWrittenAsOnTheCards) {
   IndexReport report;
   setDefaults(report.settings, 20);

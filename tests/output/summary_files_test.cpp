@@ -57,5 +57,56 @@ TEST(SummaryFiles, JsonLinesParseOneObjectPerFile) {
   EXPECT_EQ(second["message"], "bad.txt:3: expected a number, found 'x'");
 }
 
+// Text fields a spreadsheet would run as formulas start with a quote; text
+// that is not UTF-8 is carried over as the pages show it.
+TEST(SummaryFiles, CsvTextFieldsAreInertAndUtf8) {
+  const struct {
+    const char* input;
+    const char* field;
+  } cases[] = {
+      {"=1+2.txt", "\"'=1+2.txt\""},         {"+1.txt", "\"'+1.txt\""},
+      {"-1.txt", "\"'-1.txt\""},             {"@SUM(A1).txt", "\"'@SUM(A1).txt\""},
+      {"\tx.txt", "\"'\tx.txt\""},           {"\rx.txt", "\"'\rx.txt\""},
+      {"=a,\"b\".txt", "\"'=a,\"\"b\"\".txt\""}, {"a=1.txt", "a=1.txt"},
+      {"caf\xe9.txt", "caf\xc3\xa9.txt"},
+  };
+  for (const auto& c : cases) {
+    FileSummary row;
+    row.input = c.input;
+    row.status = "refused";
+    row.message = c.input;
+    const std::string csv = summaryCsvOf({row});
+    const std::string line = csv.substr(csv.find('\n') + 1);
+    EXPECT_EQ(line.substr(0, std::string(c.field).size() + 1), std::string(c.field) + ",") << line;
+    EXPECT_EQ(line.substr(line.size() - std::string(c.field).size() - 1), std::string(c.field) + "\n") << line;
+  }
+}
+
+TEST(SummaryFiles, NumbersKeepTheirMinusSign) {
+  std::vector<FileSummary> r = rows();
+  r[0].best->fit.zero = -0.0123;
+  const std::string csv = summaryCsvOf(r);
+  EXPECT_NE(csv.find(",160.19,-0.0123,505.4,"), std::string::npos) << csv;
+}
+
+TEST(SummaryFiles, JsonLinesCarryTextThatIsNotUtf8) {
+  std::vector<FileSummary> r = rows();
+  r[1].input = "caf\xe9 \xc3\x28.txt";
+  std::istringstream lines(summaryJsonLinesOf(r));
+  std::string line;
+  std::getline(lines, line);
+  std::getline(lines, line);
+  EXPECT_EQ(nlohmann::json::parse(line)["input"], "caf\xc3\xa9 \xc3\x83(.txt");
+}
+
+TEST(SummaryFiles, AnUnrefinedBestCellHasNoEsds) {
+  std::vector<FileSummary> r = rows();
+  r[0].best->fit.status = verdict::LatticeFit::Status::notRefined;
+  std::istringstream lines(summaryJsonLinesOf(r));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_TRUE(nlohmann::json::parse(line)["best"]["esd"].is_null()) << line;
+}
+
 }  // namespace
 }  // namespace kavri::output

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "input/input_file.h"
 #include "plot/html_page.h"
@@ -39,7 +40,7 @@ TEST(SummaryHtml, OneRowPerFileWithItsBestCellAndALinkThatReachesItsPage) {
   const kavri::testing::ScratchFolder scratch;
   const std::vector<output::FileSummary> files = batchIn(scratch.path());
   const std::string page = scratch.file("summary.html");
-  writeSummaryHtml(files, page);
+  std::ofstream(page, std::ios::binary) << summaryHtmlOf(files, scratch.path());
   const kavri::testing::ToolRun parse = kavri::testing::parseAsXml(page);
   ASSERT_EQ(parse.exitStatus, 0) << parse.output;
   EXPECT_EQ(xpathValue(page, "count(//*[local-name()='tr'])"), "4");
@@ -55,17 +56,6 @@ TEST(SummaryHtml, OneRowPerFileWithItsBestCellAndALinkThatReachesItsPage) {
   EXPECT_EQ(xpathValue(page, "count(//*[local-name()='tr'][4]//*[local-name()='a'])"), "0");
   EXPECT_NE(xpathValue(page, "string(//*[local-name()='p'])").find("3 files: 1 indexed, 1 no candidate, 1 refused"),
             std::string::npos);
-}
-
-TEST(SummaryHtml, AFileThatCannotBeWrittenIsNamed) {
-  const kavri::testing::ScratchFolder scratch;
-  const std::string page = scratch.file("no such folder/summary.html");
-  try {
-    writeSummaryHtml({}, page);
-    FAIL() << "no error";
-  } catch (const input::InputError& error) {
-    EXPECT_EQ(error.file(), page);
-  }
 }
 
 TEST(HtmlLinks, RelativeWhereTheyCanBeAndEscapedForHref) {
