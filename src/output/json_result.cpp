@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "input/card_data_set.h"
+#include "output/extinction_json.h"
 #include "run/control_cards.h"
 
 namespace kavri::output {
@@ -127,6 +128,9 @@ std::string jsonResultOf(const IndexReport& report) {
                 {"html", report.html}};
   ordered_json candidates = ordered_json::array();
   for (const Candidate& c : report.verdict.candidates) candidates.push_back(candidateJson(report, c));
+  for (std::size_t i = 0; i < report.extinctions.size() && i < candidates.size(); ++i) {
+    if (!report.extinctions[i].classes.empty()) candidates[i]["extinction"] = extinctionJson(report.extinctions[i]);
+  }
   j["candidates"] = candidates;
   return j.dump(1) + "\n";
 }
