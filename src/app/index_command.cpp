@@ -8,6 +8,7 @@
 #include "app/indexed_file.h"
 #include "input/input_file.h"
 #include "output/console_table.h"
+#include "output/extinction_table.h"
 #include "report/interrupt_signal.h"
 #include "run/keyboard_poll.h"
 
@@ -34,6 +35,7 @@ int indexOneFile(const std::string& input, const IndexOptions& options) {
   const OutputFiles& files = indexed.files;
   output::writeCandidateTable(std::cout, report);
   output::writeBestCell(std::cout, report);
+  output::writeExtinctionTable(std::cout, report);
   const std::size_t count = report.verdict.candidates.size();
   std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input << "; files in "
             << files.directory.string() << ": " << files.name << ".long, " << files.name << ".short, "

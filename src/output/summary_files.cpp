@@ -61,7 +61,7 @@ ordered_json bestJson(const verdict::Candidate& best) {
 std::string summaryCsvOf(const std::vector<FileSummary>& rows) {
   std::string text =
       "input,status,candidates,lattice,centring,system,a,b,c,alpha,beta,gamma,volume,zero_shift,M20,F20,"
-      "unindexed_20,flags,json,message\n";
+      "unindexed_20,flags,json,message,extinction\n";
   const std::vector<std::string> noBest(15);
   for (const FileSummary& row : rows) {
     std::vector<std::string> fields = {row.input, row.status, std::to_string(row.candidates)};
@@ -69,6 +69,7 @@ std::string summaryCsvOf(const std::vector<FileSummary>& rows) {
     fields.insert(fields.end(), best.begin(), best.end());
     fields.push_back(row.json);
     fields.push_back(row.message);
+    fields.push_back(row.extinction);
     for (std::string& f : fields) f = csvField(f);
     text += joined(fields, ",") + "\n";
   }
@@ -85,6 +86,7 @@ std::string summaryJsonLinesOf(const std::vector<FileSummary>& rows) {
     j["candidates"] = row.candidates;
     j["best"] = row.best ? bestJson(*row.best) : ordered_json(nullptr);
     j["json"] = row.json;
+    j["extinction"] = row.extinction.empty() ? ordered_json(nullptr) : ordered_json(row.extinction);
     text += j.dump() + "\n";
   }
   return text;

@@ -9,6 +9,7 @@
 #include "output/candidate_names.h"
 #include "output/value_format.h"
 #include "plot/candidate_text.h"
+#include "plot/extinction_section.h"
 #include "plot/html_page.h"
 #include "plot/svg_plot.h"
 
@@ -248,6 +249,7 @@ std::string htmlReportOf(const IndexReport& report) {
   writeBestCell(w, report);
   writeFigure(w, report);
   writeCandidateTable(w, report);
+  writeExtinctionSection(w, report);
   writeLineListing(w, report);
   writeSettings(w, report);
   w.element("footer", {}, "Written by kavri " + report.version + ".");

@@ -33,7 +33,7 @@ std::vector<bool> allowedReflections(const gemmi::GroupOps& ops, const Reflectio
   std::vector<bool> allowed(set.reflections.size());
   for (std::size_t i = 0; i < set.reflections.size(); ++i) {
     const Reflection& r = set.reflections[i];
-    allowed[i] = !ops.is_systematically_absent({r.h, r.k, r.l});
+    allowed[i] = !r.special || !ops.is_systematically_absent({r.h, r.k, r.l});
   }
   return allowed;
 }

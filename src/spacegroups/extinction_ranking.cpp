@@ -29,6 +29,7 @@ RankedClass judged(const verdict::ObservedData& data, const verdict::LatticeFit&
   verdict::LatticeFit classFit = fit;
   classFit.calculated = allowedLines(set, extinction.allowed);
   ranked.allowedPositions = static_cast<int>(classFit.calculated.size());
+
   classFit.matches = verdict::indexLines(data, classFit.calculated, fit.zero, settings.window);
   for (std::size_t i = 0; i < classFit.matches.size() && i < fit.matches.size(); ++i) {
     if (fit.matches[i].indexed && !classFit.matches[i].indexed) ranked.violations.push_back(data.lines[i].number);
@@ -61,8 +62,9 @@ ExtinctionRanking rankExtinctionClasses(const verdict::ObservedData& data, const
   if (fit.calculated.empty() || fit.matches.size() != data.lines.size()) return ranking;
   const std::vector<FittingSetting>& table = fittingSettings(fit.system, fit.centring);
   if (table.empty()) return ranking;
-  const ReflectionSet set = reflectionsUpTo(fit.reciprocalMetric, fit.centring, fit.calculated.back().q);
+  ReflectionSet set = reflectionsUpTo(fit.reciprocalMetric, fit.centring, fit.calculated.back().q);
   if (set.reflections.empty()) return ranking;
+  for (Reflection& r : set.reflections) r.special = fixedByHolohedry(fit.system, r.h, r.k, r.l);
   ranking.reflections = static_cast<int>(set.reflections.size());
   for (ExtinctionClass& c : extinctionClassesOf(table, set, fit.cell)) {
     ranking.classes.push_back(judged(data, fit, set, std::move(c), settings));

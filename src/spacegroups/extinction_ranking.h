@@ -16,7 +16,9 @@ struct RankedClass {
   double M20 = 0.0;             // de Wolff's M(20) with the allowed reflections only
   int calculatedLines = 0;      // allowed positions up to the 20th line (the N20 of M(20))
   int allowedPositions = 0;     // allowed positions up to the data's limit
-  std::vector<std::string> indistinguishableFrom;  // classes with the same figures
+  // Classes with the same violations, N20 and M(20): the ranking has nothing
+  // to tell them apart by.
+  std::vector<std::string> indistinguishableFrom;
 };
 
 struct ExtinctionRanking {

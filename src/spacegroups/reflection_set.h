@@ -12,6 +12,7 @@ struct Reflection {
   int h = 0, k = 0, l = 0;
   double q = 0.0;    // 1/d², Å⁻²
   int position = 0;  // index of its group of equal Q, counted from 0 up the list
+  bool special = true;  // on a zone or row that a glide or screw can empty
 };
 
 struct ReflectionSet {

@@ -173,43 +173,90 @@ void identityFirst(gemmi::GroupOps& ops) {
   if (origin != ops.cen_ops.end()) std::iter_swap(ops.cen_ops.begin(), origin);
 }
 
-using TableKey = std::pair<LatticeSystem, Centring>;
-using Tables = std::map<TableKey, std::vector<FittingSetting>>;
+// The tables open with the 530 settings of International Tables B, Table
+// A1.4.2.7 (all orientations, cell choices and origins of every group); the
+// entries after them are other programs' origin shifts and enlarged cells.
+constexpr int internationalTablesEntries = 530;
+
+struct Tables {
+  std::map<Centring, std::vector<FittingSetting>> settings;
+  std::vector<Op::Rot> holohedry;  // sorted
+};
 
 constexpr std::array<Centring, 7> centrings = {Centring::P, Centring::A, Centring::B, Centring::C,
                                                Centring::I, Centring::F, Centring::R};
 
-Tables buildTables() {
+// The settings of one lattice system, filed by the centring they have on
+// the cell.
+Tables buildTables(LatticeSystem wanted) {
   Tables tables;
-  std::map<LatticeSystem, std::vector<Op::Rot>> holohedries;
-  for (const gemmi::SpaceGroup& group : gemmi::spacegroup_tables::main) {
+  tables.holohedry = rotationsOf(holohedryOf(wanted));
+  const std::vector<Op::Rot>& holohedry = tables.holohedry;
+  const std::vector<IntegerMatrix3> bases = basesOf(wanted);
+  for (int entry = 0; entry < internationalTablesEntries; ++entry) {
+    const gemmi::SpaceGroup& group = gemmi::spacegroup_tables::main[entry];
     LatticeSystem system{};
-    if (!latticeSystemOfSetting(group, system)) continue;
-    auto& holohedry = holohedries[system];
-    if (holohedry.empty()) holohedry = rotationsOf(holohedryOf(system));
+    if (!latticeSystemOfSetting(group, system) || system != wanted) continue;
     const gemmi::GroupOps ops = group.operations();
-    for (const IntegerMatrix3& basis : basesOf(system)) {
+    for (const IntegerMatrix3& basis : bases) {
       gemmi::GroupOps cellOps = inCellAxes(ops, basis);
       if (!withinHolohedry(cellOps, holohedry)) continue;
       for (const Centring centring : centrings) {
         if (!sameSet(cellOps.cen_ops, gemmi::centring_vectors(verdict::letterOf(centring)))) continue;
         identityFirst(cellOps);
         const int order = static_cast<int>(cellOps.sym_ops.size() * cellOps.cen_ops.size());
-        tables[{system, centring}].push_back({&group, basis, cellOps, order});
+        tables.settings[centring].push_back({&group, basis, cellOps, order});
       }
     }
   }
   return tables;
 }
 
+// Each system's tables are built once, the first time any thread asks for
+// them, and only read from then on.
+template <LatticeSystem system>
+const Tables& tablesOf() {
+  static const Tables tables = buildTables(system);
+  return tables;
+}
+
+const Tables& tablesOf(LatticeSystem system) {
+  switch (system) {
+    case LatticeSystem::cubic:
+      return tablesOf<LatticeSystem::cubic>();
+    case LatticeSystem::hexagonal:
+      return tablesOf<LatticeSystem::hexagonal>();
+    case LatticeSystem::rhombohedral:
+      return tablesOf<LatticeSystem::rhombohedral>();
+    case LatticeSystem::tetragonal:
+      return tablesOf<LatticeSystem::tetragonal>();
+    case LatticeSystem::orthorhombic:
+      return tablesOf<LatticeSystem::orthorhombic>();
+    case LatticeSystem::monoclinic:
+      return tablesOf<LatticeSystem::monoclinic>();
+    default:
+      return tablesOf<LatticeSystem::triclinic>();
+  }
+}
+
 }  // namespace
 
 const std::vector<FittingSetting>& fittingSettings(LatticeSystem system, Centring centring) {
-  // Built once, the first time any thread asks; read only from then on.
-  static const Tables tables = buildTables();
   static const std::vector<FittingSetting> none;
-  const auto found = tables.find({system, centring});
-  return found == tables.end() ? none : found->second;
+  const Tables& tables = tablesOf(system);
+  const auto found = tables.settings.find(centring);
+  return found == tables.settings.end() ? none : found->second;
+}
+
+bool fixedByHolohedry(LatticeSystem system, int h, int k, int l) {
+  for (const Op::Rot& r : tablesOf(system).holohedry) {
+    if (r == Op::Rot{{{Op::DEN, 0, 0}, {0, Op::DEN, 0}, {0, 0, Op::DEN}}}) continue;
+    // hkl as a row: (hkl)·R, R scaled by Op::DEN.
+    bool fixed = true;
+    for (int j = 0; j < 3 && fixed; ++j) fixed = h * r[0][j] + k * r[1][j] + l * r[2][j] == Op::DEN * (j == 0 ? h : j == 1 ? k : l);
+    if (fixed) return true;
+  }
+  return false;
 }
 
 }  // namespace kavri::spacegroups

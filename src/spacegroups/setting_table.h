@@ -28,7 +28,13 @@ struct FittingSetting {
 // other systems as they stand), has the cell's centring and symmetry
 // operations the holohedry of the cell allows. The monoclinic cell has b
 // unique, the rhombohedral one is in hexagonal axes (obverse). The tables are
-// built once, on first use, and never change.
+// built once per lattice system, on first use, and never change.
 const std::vector<FittingSetting>& fittingSettings(verdict::LatticeSystem system, verdict::Centring centring);
+
+// Whether a rotation of the lattice's holohedry other than the identity
+// leaves the reflection hkl as it is. Only such a reflection can be absent
+// by a glide plane or a screw axis (the zonal and serial conditions of
+// International Tables A, 2.2.13); any other only by the centring.
+bool fixedByHolohedry(verdict::LatticeSystem system, int h, int k, int l);
 
 }  // namespace kavri::spacegroups
