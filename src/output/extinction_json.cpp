@@ -13,7 +13,7 @@ ordered_json settingChangeJson(const std::optional<spacegroups::SettingChange>& 
           {"axes", change->axes},
           {"matrix", change->basis},
           {"cell", {{"a", cell.a}, {"b", cell.b}, {"c", cell.c}, {"alpha", cell.alpha}, {"beta", cell.beta},
-                    {"gamma", cell.gamma}}}};
+                    {"gamma", cell.gamma}, {"volume", verdict::volumeOf(cell)}}}};
 }
 
 }  // namespace

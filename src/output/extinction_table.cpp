@@ -53,10 +53,10 @@ void writeExtinctionTable(std::ostream& out, const IndexReport& report) {
   const int listed = std::min(count, consoleExtinctionClasses);
   out << "\nSpace groups of candidate " << candidate.rank << " (" << verdict::symbolOf(candidate.lattice)
       << "), by extinction class: " << listed << " of " << count << "\n";
-  out << line("%4s  %-14s %5s %7s %5s  %s\n", "rank", "class", "viol", "M(20)", "N20", "space groups");
+  out << line("%4s  %-14s %5s %7s %5s  %s\n", "", "class", "viol", "M(20)", "N20", "space groups");
   for (int i = 0; i < listed; ++i) {
     const spacegroups::RankedClass& c = ranking.classes[i];
-    out << line("%4d  %-14s %5d %7.1f %5d  %s\n", i + 1, c.extinction.symbol.c_str(),
+    out << line("%3d.  %-14s %5d %7.1f %5d  %s\n", i + 1, c.extinction.symbol.c_str(),
                 static_cast<int>(c.violations.size()), c.M20, c.calculatedLines, spaceGroupsText(c.extinction).c_str());
   }
   for (int i = 0; i < listed; ++i) {
