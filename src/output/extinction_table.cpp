@@ -45,7 +45,12 @@ std::string bestExtinctionText(const spacegroups::ExtinctionRanking& ranking) {
 
 void writeExtinctionTable(std::ostream& out, const IndexReport& report) {
   const int shown = report.extinctionShown;
-  if (shown < 0 || shown >= static_cast<int>(report.extinctions.size())) return;
+  if (report.extinctions.empty()) return;
+  if (shown < 0 || shown >= static_cast<int>(report.extinctions.size())) {
+    out << "\nNo candidate " << shown + 1 << " to show the space groups of (" << report.extinctions.size()
+        << (report.extinctions.size() == 1 ? " candidate)\n" : " candidates)\n");
+    return;
+  }
   const spacegroups::ExtinctionRanking& ranking = report.extinctions[shown];
   if (ranking.classes.empty()) return;
   const verdict::Candidate& candidate = report.verdict.candidates[shown];
