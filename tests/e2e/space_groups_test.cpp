@@ -48,6 +48,8 @@ struct ToldCase {
   int number;              // the true group, International Tables
 };
 
+void PrintTo(const ToldCase& c, std::ostream* out) { *out << c.pattern; }
+
 class SpaceGroupTold : public ::testing::TestWithParam<ToldCase> {};
 
 TEST_P(SpaceGroupTold, TheTrueGroupsClassRanksFirstWithoutViolations) {

@@ -25,6 +25,8 @@ struct LatticeCase {
   int classes;  // extinction symbols of International Tables A, Table 3.2.1 (5th edition, 2.2.13)
 };
 
+void PrintTo(const LatticeCase& c, std::ostream* out) { *out << c.name; }
+
 ReflectionSet reflectionsOf(const LatticeCase& c) {
   const verdict::Matrix3 reciprocal = verdict::reciprocalMetricOf(c.cell);
   return reflectionsUpTo(reciprocal, c.centring, std::pow(12.0 / std::max({c.cell.a, c.cell.b, c.cell.c}), 2) * 1.2);
