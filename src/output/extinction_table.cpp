@@ -21,7 +21,10 @@ std::string cellText(const verdict::UnitCell& c) {
 
 std::string joined(const std::vector<std::string>& words, const char* separator) {
   std::string text;
-  for (const std::string& w : words) text += (text.empty() ? "" : separator) + w;
+  for (const std::string& w : words) {
+    if (!text.empty()) text += separator;
+    text += w;
+  }
   return text;
 }
 

@@ -12,7 +12,10 @@ namespace {
 
 std::string linesText(const std::vector<int>& numbers) {
   std::string text;
-  for (const int n : numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
+  for (const int n : numbers) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(n);
+  }
   return text.empty() ? "—" : text;
 }
 
@@ -27,7 +30,10 @@ std::string changeText(const spacegroups::ExtinctionClass& c) {
 
 std::string alikeText(const spacegroups::RankedClass& c) {
   std::string text;
-  for (const std::string& s : c.indistinguishableFrom) text += (text.empty() ? "" : ", ") + s;
+  for (const std::string& s : c.indistinguishableFrom) {
+    if (!text.empty()) text += ", ";
+    text += s;
+  }
   return text;
 }
 
