@@ -88,7 +88,7 @@ std::vector<IntegerMatrix3> axisOrders() {
 
 // The bases a cell may be turned into to meet the settings of the tables:
 // for orthorhombic cells the six orders of the axes; for monoclinic cells
-// (b unique) the three cell choices of International Tables A, 2.2.16
+// (b unique) the three cell choices of International Tables A
 // (a' = c, c' = −a − c and a' = −a − c, c' = a), each with the unique axis
 // moved to a, b or c.
 std::vector<IntegerMatrix3> basesOf(LatticeSystem system) {

@@ -22,7 +22,7 @@ struct LatticeCase {
   LatticeSystem system;
   Centring centring;
   verdict::UnitCell cell;
-  int classes;  // extinction symbols of International Tables A, Table 3.2.1 (5th edition, 2.2.13)
+  int classes;  // the extinction symbols International Tables A (Part 3) lists for the lattice
 };
 
 void PrintTo(const LatticeCase& c, std::ostream* out) { *out << c.name; }
