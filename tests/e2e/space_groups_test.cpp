@@ -121,7 +121,8 @@ TEST(SpaceGroups, NoSpaceGroupsLeavesThemOut) {
 }
 
 TEST(SpaceGroups, TheSummaryNamesEachFilesFirstClass) {
-  const SpaceGroupRun run = runOn({"patterns/p12.dat", "patterns/p01.dat"});
+  // Three files at a time: the runs build and read the class tables side by side.
+  const SpaceGroupRun run = runOn({"patterns/p12.dat", "patterns/p01.dat", "patterns/p09.dat"}, "--jobs 3");
   ASSERT_EQ(run.exitStatus, 0) << run.console;
   const std::string csv = run.result["summary.csv"];
   const std::string header = csv.substr(0, csv.find('\n'));
