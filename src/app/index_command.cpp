@@ -9,6 +9,7 @@
 #include "input/input_file.h"
 #include "input/shown_text.h"
 #include "output/console_table.h"
+#include "output/extinction_table.h"
 #include "report/interrupt_signal.h"
 #include "run/keyboard_poll.h"
 
@@ -35,6 +36,7 @@ int indexOneFile(const std::string& input, const IndexOptions& options) {
   const OutputFiles& files = indexed.files;
   output::writeCandidateTable(std::cout, report);
   output::writeBestCell(std::cout, report);
+  output::writeExtinctionTable(std::cout, report);
   const std::size_t count = report.verdict.candidates.size();
   const std::string name = input::shownText(files.name);
   std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input::shownText(input)

@@ -99,6 +99,12 @@ const std::map<std::string, ValueOption>& valueOptions() {
          o.threads = n.value_or(0);
          return n ? std::string() : "--threads takes a whole number of 1 or more, not '" + v + "'";
        }},
+      {"--space-groups",
+       [](IndexOptions& o, const std::string& v) {
+         const std::optional<int> n = wholeNumber(v, 1, 100000);
+         o.spaceGroupCandidate = n.value_or(1);
+         return n ? std::string() : "--space-groups takes the rank of a candidate, from 1, not '" + v + "'";
+       }},
       {"--vol", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--vol", "VOL", v, false); }},
       {"--cem", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--cem", "CEM", v, false); }},
       {"--merit", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--merit", "MERIT", v, true); }},
@@ -146,6 +152,8 @@ ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
       o.help = true;
     } else if (name == "--no-zero") {
       o.refineZero = false;
+    } else if (name == "--no-space-groups") {
+      o.spaceGroups = false;
     } else if (name == "--show-search") {
       o.showSearch = true;
     } else if (name == "--as-batch") {
@@ -231,6 +239,10 @@ std::string indexUsage() {
          "                   above), no zero corrections or impurity passes\n"
          "  --no-zero        do not refine a zero point of the 2theta scale (it is\n"
          "                   refined by default for angles and d-spacings)\n"
+         "  --space-groups N show the space-group classes of candidate N on the\n"
+         "                   console and the page (default: the best; NAME.json has\n"
+         "                   them for every candidate)\n"
+         "  --no-space-groups  no space-group classes at all\n"
          "  --show-search    show the progress lines of the first search (one FILE)\n"
          "  -h, --help       this text\n"
          "  --               the arguments after it are files, even those that start\n"

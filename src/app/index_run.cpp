@@ -11,6 +11,7 @@
 #include "input/core_reading.h"
 #include "input/input_file.h"
 #include "passes/search_schedule.h"
+#include "spacegroups/candidate_extinctions.h"
 #include "verdict/verdict.h"
 
 namespace kavri::app {
@@ -108,6 +109,10 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   report.svg = files.svg.string();
   report.html = files.html.string();
   report.verdict = std::move(search.verdict);
+  if (options.spaceGroups) {
+    report.extinctionShown = options.spaceGroupCandidate - 1;
+    report.extinctions = spacegroups::extinctionsOfCandidates(report.data, report.verdict, settings.verdict.fit.finalWindow);
+  }
   return report;
 }
 

@@ -8,6 +8,7 @@
 #include "input/position_units.h"
 #include "input/shown_text.h"
 #include "input/wavelengths.h"
+#include "output/extinction_table.h"
 
 namespace kavri::app {
 namespace {
@@ -52,6 +53,7 @@ output::FileSummary summaryOf(const IndexedFile& indexed) {
   row.input = report.inputFile;
   row.candidates = static_cast<int>(report.verdict.candidates.size());
   if (const verdict::Candidate* best = report.verdict.best()) row.best = *best;
+  if (!report.extinctions.empty()) row.extinction = output::bestExtinctionText(report.extinctions.front());
   row.status = row.candidates > 0 ? "indexed" : "no candidate";
   if (report.searchEnd != "completed") {
     row.status = report.searchEnd == "interrupted" ? "interrupted" : row.status;

@@ -14,6 +14,7 @@ struct FileSummary {
   std::string message;                     // why, when refused or failed
   int candidates = 0;
   std::optional<verdict::Candidate> best;  // the rank-1 candidate, when there is one
+  std::string extinction;                  // the best candidate's first extinction class ("P 1 21/c 1")
   std::string json;                        // the per-file result files, when written
   std::string html;
 };

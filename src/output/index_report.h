@@ -6,6 +6,7 @@
 
 #include "core/run_parameters.h"
 #include "input/peak_list.h"
+#include "spacegroups/extinction_ranking.h"
 #include "verdict/observed_data.h"
 #include "verdict/verdict.h"
 
@@ -26,6 +27,10 @@ struct IndexReport {
   int announced = 0;             // solutions the search announced
   std::string longOutput, condensed, json, svg, html;  // the files written
   verdict::Verdict verdict;
+  // Per candidate, in the verdict's order: its space groups by extinction
+  // class (classes empty where not judged, or with --no-space-groups).
+  std::vector<spacegroups::ExtinctionRanking> extinctions;
+  int extinctionShown = 0;  // the candidate whose classes the console and the page show, from 0
 };
 
 }  // namespace kavri::output

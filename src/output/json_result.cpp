@@ -6,6 +6,7 @@
 
 #include "input/card_data_set.h"
 #include "output/cell_uncertainty.h"
+#include "output/extinction_json.h"
 #include "output/json_text.h"
 #include "run/control_cards.h"
 
@@ -132,6 +133,9 @@ std::string jsonResultOf(const IndexReport& report) {
                 {"html", report.html}};
   ordered_json candidates = ordered_json::array();
   for (const Candidate& c : report.verdict.candidates) candidates.push_back(candidateJson(report, c));
+  for (std::size_t i = 0; i < report.extinctions.size() && i < candidates.size(); ++i) {
+    if (!report.extinctions[i].classes.empty()) candidates[i]["extinction"] = extinctionJson(report.extinctions[i]);
+  }
   j["candidates"] = candidates;
   return utf8JsonText(std::move(j), 1) + "\n";
 }

@@ -88,7 +88,7 @@ ordered_json bestJson(const verdict::Candidate& best) {
 std::string summaryCsvOf(const std::vector<FileSummary>& rows) {
   std::string text =
       "input,status,candidates,lattice,centring,system,a,b,c,alpha,beta,gamma,volume,zero_shift,M20,F20,"
-      "unindexed_20,flags,json,message\n";
+      "unindexed_20,flags,json,message,extinction\n";
   const std::vector<std::string> noBest(15);
   for (const FileSummary& row : rows) {
     std::vector<std::string> fields = {csvText(row.input), csvText(row.status), csvNumber(std::to_string(row.candidates))};
@@ -96,6 +96,7 @@ std::string summaryCsvOf(const std::vector<FileSummary>& rows) {
     fields.insert(fields.end(), best.begin(), best.end());
     fields.push_back(csvText(row.json));
     fields.push_back(csvText(row.message));
+    fields.push_back(csvText(row.extinction));
     text += joined(fields, ",") + "\n";
   }
   return text;
@@ -111,6 +112,7 @@ std::string summaryJsonLinesOf(const std::vector<FileSummary>& rows) {
     j["candidates"] = row.candidates;
     j["best"] = row.best ? bestJson(*row.best) : ordered_json(nullptr);
     j["json"] = row.json;
+    j["extinction"] = row.extinction.empty() ? ordered_json(nullptr) : ordered_json(row.extinction);
     text += utf8JsonText(std::move(j), -1) + "\n";
   }
   return text;

@@ -10,6 +10,7 @@
 #include "output/cell_uncertainty.h"
 #include "output/value_format.h"
 #include "plot/candidate_text.h"
+#include "plot/extinction_section.h"
 #include "plot/html_page.h"
 #include "plot/svg_plot.h"
 
@@ -250,6 +251,7 @@ std::string htmlReportOf(const IndexReport& report) {
   writeBestCell(w, report);
   writeFigure(w, report);
   writeCandidateTable(w, report);
+  writeExtinctionSection(w, report);
   writeLineListing(w, report);
   writeSettings(w, report);
   w.element("footer", {}, "Written by kavri " + report.version + ".");

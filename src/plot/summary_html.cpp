@@ -63,6 +63,7 @@ void fileRow(MarkupWriter& w, const FileSummary& f, const fs::path& directory) {
   textCell(w, f.message.empty() ? f.status : f.status + ": " + f.message);
   numberCell(w, std::to_string(f.candidates));
   bestCells(w, f);
+  textCell(w, f.extinction);
   w.open("td", {{"class", "text"}});
   if (!f.json.empty()) w.element("a", {{"href", linkTo(f.json, directory)}}, "json");
   w.close("td");
@@ -82,7 +83,7 @@ std::string summaryHtmlOf(const std::vector<FileSummary>& files, const fs::path&
   w.open("table", {{"class", "summary"}});
   headerRow(w, {{"file", false}, {"status", false}, {"candidates"}, {"best lattice", false}, {"a (Å)"}, {"b (Å)"},
                 {"c (Å)"}, {"α (°)"}, {"β (°)"}, {"γ (°)"}, {"V (Å³)"}, {"M(20)"}, {"F(20)"}, {"flags", false},
-                {"result", false}});
+                {"extinction", false}, {"result", false}});
   for (const FileSummary& f : files) fileRow(w, f, directory);
   w.close("table");
   w.close("div");

@@ -38,8 +38,8 @@ TEST(SummaryFiles, CsvHasOneRowPerFileWithTheBestCellAndQuotesWhereNeeded) {
   std::getline(csv, first);
   std::getline(csv, second);
   EXPECT_EQ(header.rfind("input,status,candidates,lattice,centring,system,a,b,c,alpha,beta,gamma,volume,zero_shift,M20,F20", 0), 0u);
-  EXPECT_EQ(first, "p01.dat,indexed,3,cF,F,cubic,5.43102,5.43102,5.43102,90.000,90.000,90.000,160.19,0.0000,505.4,280.7,0,ambiguous,out/p01.json,");
-  EXPECT_EQ(second, "\"bad, \"\"really\"\".txt\",refused,0,,,,,,,,,,,,,,,,,\"bad.txt:3: expected a number, found 'x'\"");
+  EXPECT_EQ(first, "p01.dat,indexed,3,cF,F,cubic,5.43102,5.43102,5.43102,90.000,90.000,90.000,160.19,0.0000,505.4,280.7,0,ambiguous,out/p01.json,,");
+  EXPECT_EQ(second, "\"bad, \"\"really\"\".txt\",refused,0,,,,,,,,,,,,,,,,,\"bad.txt:3: expected a number, found 'x'\",");
 }
 
 TEST(SummaryFiles, JsonLinesParseOneObjectPerFile) {
@@ -78,7 +78,8 @@ TEST(SummaryFiles, CsvTextFieldsAreInertAndUtf8) {
     const std::string csv = summaryCsvOf({row});
     const std::string line = csv.substr(csv.find('\n') + 1);
     EXPECT_EQ(line.substr(0, std::string(c.field).size() + 1), std::string(c.field) + ",") << line;
-    EXPECT_EQ(line.substr(line.size() - std::string(c.field).size() - 1), std::string(c.field) + "\n") << line;
+    // The message, before the (empty) extinction column.
+    EXPECT_EQ(line.substr(line.size() - std::string(c.field).size() - 2), std::string(c.field) + ",\n") << line;
   }
 }
 
