@@ -34,7 +34,7 @@ void writeCandidateTable(std::ostream& out, const IndexReport& report) {
     const std::string unindexed = std::to_string(c.merit.unindexedInFirst) + "/" + std::to_string(c.merit.unindexedAll);
     out << line("%4d  %-16s %9.5f %9.5f %9.5f %8.3f %8.3f %8.3f %9.2f %+7.3f %7.1f %7.1f %6s  %s\n", c.rank,
                 latticeName(c).c_str(), cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma, c.fit.volume,
-                c.fit.zero, c.merit.M, c.merit.F, unindexed.c_str(), flagsText(c).c_str());
+                c.fit.zero, c.merit.M, c.merit.F, unindexed.c_str(), remarksText(c).c_str());
   }
 }
 

@@ -42,6 +42,18 @@ ordered_json linesJson(const IndexReport& report, const Candidate& c) {
   return lines;
 }
 
+// Relations to the candidates ranked above: {"kind": "supercell", "index": 2, "of_rank": 1}.
+ordered_json relationsJson(const Candidate& c) {
+  ordered_json relations = ordered_json::array();
+  for (const verdict::RankedRelation& r : c.relations) {
+    const char* kind = r.kind == verdict::RelationKind::sameLattice ? "same lattice"
+                       : r.kind == verdict::RelationKind::supercell ? "supercell"
+                                                                     : "subcell";
+    relations.push_back({{"kind", kind}, {"index", r.index}, {"of_rank", r.otherRank}});
+  }
+  return relations;
+}
+
 ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
   const verdict::LatticeFit& fit = c.fit;
   ordered_json j;
@@ -65,6 +77,7 @@ ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
   j["unindexed_20"] = c.merit.unindexedInFirst;
   j["unindexed_all"] = c.merit.unindexedAll;
   j["flags"] = c.flags;
+  j["relations"] = relationsJson(c);
   j["found_by"] = {{"pass", c.origin.pass},
                    {"pass_number", c.origin.passNumber},
                    {"description", c.origin.passDescription},

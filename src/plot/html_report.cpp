@@ -157,7 +157,7 @@ void writeCandidateTable(MarkupWriter& w, const IndexReport& report) {
     numberCell(w, output::fixed(c.merit.M, 1));
     numberCell(w, output::fixed(c.merit.F, 1));
     numberCell(w, std::to_string(c.merit.unindexedInFirst) + "/" + std::to_string(c.merit.unindexedAll));
-    textCell(w, output::flagsText(c));
+    textCell(w, output::remarksText(c));
     w.close("tr");
   }
   w.close("table");
