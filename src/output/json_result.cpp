@@ -6,6 +6,7 @@
 
 #include "input/card_data_set.h"
 #include "run/control_cards.h"
+#include "verdict/ranking.h"
 
 namespace kavri::output {
 namespace {
@@ -76,6 +77,7 @@ ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
               {"calculated_lines", c.merit.possibleLines}};
   j["unindexed_20"] = c.merit.unindexedInFirst;
   j["unindexed_all"] = c.merit.unindexedAll;
+  j["evidence"] = verdict::evidenceOf(c);
   j["flags"] = c.flags;
   j["relations"] = relationsJson(c);
   j["found_by"] = {{"pass", c.origin.pass},
@@ -113,6 +115,14 @@ ordered_json settingsJson(const RunParameters& p, double wavelength) {
   return settings;
 }
 
+// The confidence word, why, and what to try: {"word": "probable", "reason": ..., "advice": [...]}.
+ordered_json verdictJson(const verdict::Confidence& confidence) {
+  return {{"word", std::string(verdict::wordOf(confidence.word))},
+          {"reason", confidence.reason},
+          {"too_few_lines", confidence.tooFewLines},
+          {"advice", confidence.advice}};
+}
+
 }  // namespace
 
 std::string jsonResultOf(const IndexReport& report) {
@@ -138,6 +148,7 @@ std::string jsonResultOf(const IndexReport& report) {
                 {"json", report.json},
                 {"svg", report.svg},
                 {"html", report.html}};
+  j["verdict"] = verdictJson(report.verdict.confidence);
   ordered_json candidates = ordered_json::array();
   for (const Candidate& c : report.verdict.candidates) candidates.push_back(candidateJson(report, c));
   j["candidates"] = candidates;
