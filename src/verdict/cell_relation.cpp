@@ -12,8 +12,8 @@ namespace kavri::verdict {
 namespace {
 
 // Every sublattice of index n as a lower-triangular Hermite normal form:
-// rows are the new basis vectors in the old basis (a·c·f = n,
-// 0 ≤ b < c, 0 ≤ d, e < f).
+// rows are the new basis vectors in the old basis (a·c·f = n; adding whole
+// multiples of the rows above reduces 0 ≤ b < a, 0 ≤ d < a, 0 ≤ e < c).
 std::vector<IntegerMatrix3> sublatticeBases(int n) {
   std::vector<IntegerMatrix3> bases;
   for (int a = 1; a <= n; ++a) {
@@ -21,9 +21,9 @@ std::vector<IntegerMatrix3> sublatticeBases(int n) {
     for (int c = 1; c <= n / a; ++c) {
       if ((n / a) % c != 0) continue;
       const int f = n / a / c;
-      for (int b = 0; b < c; ++b) {
-        for (int d = 0; d < f; ++d) {
-          for (int e = 0; e < f; ++e) bases.push_back({{{a, 0, 0}, {b, c, 0}, {d, e, f}}});
+      for (int b = 0; b < a; ++b) {
+        for (int d = 0; d < a; ++d) {
+          for (int e = 0; e < c; ++e) bases.push_back({{{a, 0, 0}, {b, c, 0}, {d, e, f}}});
         }
       }
     }

@@ -96,7 +96,10 @@ Confidence confidenceOf(const ObservedData& data, const std::vector<Candidate>& 
   }
   if (isCertain(best, k)) {
     confidence.word = ConfidenceWord::certain;
-    confidence.reason = "every line indexed, " + figures(best) + ", no rival cell";
+    char text[160];
+    std::snprintf(text, sizeof text, "every one of the first %d lines indexed, M(%d) = %.1f, no rival cell",
+                  best.merit.lines, best.merit.lines, best.merit.M);
+    confidence.reason = text;
   } else {
     confidence.word = ConfidenceWord::probable;
     confidence.reason = "a good fit, no rival cell, but short of certain (" + figures(best) + ")";

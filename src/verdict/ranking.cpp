@@ -142,9 +142,16 @@ bool indexSameLines(const Candidate& x, const Candidate& y) {
   return true;
 }
 
+// A subcell of lower symmetry can have more calculated lines than its
+// supercell (a monoclinic half of a rhombohedral cell): it is then not the
+// simpler description, and symmetry decides as for any two cells.
+bool isSimplerSubcell(const Candidate& smaller, const Candidate& larger) {
+  return smaller.merit.calculatedLines <= larger.merit.calculatedLines;
+}
+
 bool ranksAbove(const Candidate& x, const Candidate& y, const CellRelation& relation) {
-  if (relation.kind == RelationKind::subcell) return smallerKeepsItsPlace(x, y);
-  if (relation.kind == RelationKind::supercell) return !smallerKeepsItsPlace(y, x);
+  if (relation.kind == RelationKind::subcell && isSimplerSubcell(x, y)) return smallerKeepsItsPlace(x, y);
+  if (relation.kind == RelationKind::supercell && isSimplerSubcell(y, x)) return !smallerKeepsItsPlace(y, x);
   if (indexSameLines(x, y)) return onTheSameLines(x, y);
   const double ex = evidenceOf(x), ey = evidenceOf(y);
   if (ex != ey) return ex > ey;

@@ -53,8 +53,9 @@ bool leavesMostLinesUnindexed(const Candidate& c);
 bool indexSameLines(const Candidate& x, const Candidate& y);
 
 // Whether x ranks above y, given how x's lattice is related to y's:
-// - a sub/supercell pair: the smaller cell, unless the larger indexes lines
-//   the smaller cannot and has the more evidence;
+// - a sub/supercell pair whose smaller cell has no more calculated lines:
+//   the smaller cell, unless the larger indexes lines the smaller cannot and
+//   has the more evidence;
 // - the same lines indexed: the higher symmetry, unless the lower fits
 //   clearly better (symmetryDiscrepancyFactor, adequateDiscrepancy) and has
 //   the higher M(N); at equal symmetry, M(N);
