@@ -89,6 +89,10 @@ std::vector<std::string> adviceFor(const Confidence& confidence, const ObservedD
     advice.push_back("another phase: lines of a second phase among the first ones hide any cell; allow "
                      "unindexed lines with --nix " + std::to_string(context.unindexedAllowed + 1) + " or more");
   }
+  if (advice.empty()) {
+    advice.push_back("the list itself: that every line is of one phase, measured at " + number("%.7g", data.wavelength) +
+                     " A, and that no line of the first ones is missing or split");
+  }
   return advice;
 }
 

@@ -21,6 +21,11 @@ bool indexesLinesOtherCannot(const Candidate& x, const Candidate& y) {
   return false;
 }
 
+// Whether x fits its lines clearly better than y.
+bool fitsClearlyBetter(const Candidate& x, const Candidate& y) {
+  return x.merit.meanDeltaTwoTheta * symmetryDiscrepancyFactor < y.merit.meanDeltaTwoTheta;
+}
+
 bool bySymmetryThenSize(const Candidate& x, const Candidate& y) {
   const int rx = symmetryRank(x.lattice), ry = symmetryRank(y.lattice);
   if (rx != ry) return rx > ry;
@@ -29,8 +34,8 @@ bool bySymmetryThenSize(const Candidate& x, const Candidate& y) {
 
 // Whether the lower-symmetry candidate of two on the same lines fits clearly better.
 bool lowerFitsClearlyBetter(const Candidate& lower, const Candidate& higher) {
-  const double el = lower.merit.meanDeltaTwoTheta, eh = higher.merit.meanDeltaTwoTheta;
-  return eh > adequateDiscrepancy && el * symmetryDiscrepancyFactor < eh && lower.merit.M > higher.merit.M;
+  return higher.merit.meanDeltaTwoTheta > adequateDiscrepancy && fitsClearlyBetter(lower, higher) &&
+         lower.merit.M > higher.merit.M;
 }
 
 bool onTheSameLines(const Candidate& x, const Candidate& y) {
@@ -41,8 +46,19 @@ bool onTheSameLines(const Candidate& x, const Candidate& y) {
   return x.fit.volume <= y.fit.volume;
 }
 
-// Whether the smaller of a sub/supercell pair ranks above the larger.
+// Whether the smaller of a sub/supercell pair ranks above the larger: a
+// relation found within relationTolerance may be only approximate (a
+// pseudo-cubic subcell), and then the cell that fits clearly better on as
+// many lines is the true one, however well the other fits: a true
+// supercell's extra lines cannot make a subcell's fit worse, only the
+// subcell's misfit can.
 bool smallerKeepsItsPlace(const Candidate& smaller, const Candidate& larger) {
+  if (larger.merit.unindexedInFirst <= smaller.merit.unindexedInFirst && fitsClearlyBetter(larger, smaller)) {
+    return false;
+  }
+  if (smaller.merit.unindexedInFirst <= larger.merit.unindexedInFirst && fitsClearlyBetter(smaller, larger)) {
+    return true;
+  }
   return !(indexesLinesOtherCannot(larger, smaller) && evidenceOf(larger) > evidenceOf(smaller));
 }
 
