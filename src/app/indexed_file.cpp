@@ -62,7 +62,9 @@ output::FileSummary summaryOf(const IndexedFile& indexed) {
   output::FileSummary row;
   row.input = report.inputFile;
   row.candidates = static_cast<int>(report.verdict.candidates.size());
-  if (const verdict::Candidate* best = report.verdict.best()) row.best = *best;
+  // Too few lines give no best cell, whatever fits them.
+  const verdict::Candidate* best = report.verdict.best();
+  if (best != nullptr && !report.verdict.confidence.tooFewLines) row.best = *best;
   row.verdict = report.verdict.confidence;
   row.status = statusOf(report.verdict);
   if (report.searchEnd != "completed") {

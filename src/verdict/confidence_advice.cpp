@@ -61,7 +61,7 @@ std::vector<std::string> adviceFor(const Confidence& confidence, const ObservedD
   }
   if (confidence.tooFewLines) return advice;
   if (!context.wavelengthStated && data.angleData()) {
-    advice.push_back("the wavelength: none was given and " + number("%.7g", data.wavelength) +
+    advice.push_back("the wavelength: none was given and " + number("%.8g", data.wavelength) +
                      " A (CuKa1) was taken; state it with --wave or in the file");
   }
   const int companions = linesAtKAlpha2Positions(data);
@@ -90,7 +90,7 @@ std::vector<std::string> adviceFor(const Confidence& confidence, const ObservedD
                      "unindexed lines with --nix " + std::to_string(context.unindexedAllowed + 1) + " or more");
   }
   if (advice.empty()) {
-    advice.push_back("the list itself: that every line is of one phase, measured at " + number("%.7g", data.wavelength) +
+    advice.push_back("the list itself: that every line is of one phase, measured at " + number("%.8g", data.wavelength) +
                      " A, and that no line of the first ones is missing or split");
   }
   return advice;
