@@ -92,6 +92,19 @@ std::vector<Candidate> orderByRule(std::vector<Candidate> pool) {
   return ordered;
 }
 
+// Of two descriptions of one lattice, the one kept. A lower symmetry of the
+// same lattice splits the higher one's lines and nothing else, and a
+// systematic error (sample displacement) spreads the lines a little so that
+// the split lines fit better: de Wolff's M(N), which charges the split lines,
+// must be clearly higher (lowerSymmetryMeritFactor) for the lower symmetry.
+bool describesBetter(const Candidate& x, const Candidate& y) {
+  if (!indexSameLines(x, y)) return ranksAbove(x, y);
+  const int rx = symmetryRank(x.lattice), ry = symmetryRank(y.lattice);
+  if (rx > ry) return !(y.merit.M > lowerSymmetryMeritFactor * x.merit.M);
+  if (rx < ry) return x.merit.M > lowerSymmetryMeritFactor * y.merit.M;
+  return x.merit.M > y.merit.M;
+}
+
 std::vector<Candidate> oneForEachLattice(std::vector<Candidate> candidates) {
   std::vector<Candidate> lattices;
   for (Candidate& candidate : candidates) {
@@ -100,7 +113,7 @@ std::vector<Candidate> oneForEachLattice(std::vector<Candidate> candidates) {
     });
     if (same == lattices.end()) {
       lattices.push_back(std::move(candidate));
-    } else if (ranksAbove(candidate, *same)) {
+    } else if (describesBetter(candidate, *same)) {
       *same = std::move(candidate);
     }
   }

@@ -42,6 +42,10 @@ constexpr double symmetryDiscrepancyFactor = 2.0;
 // the higher symmetry explains the lines as well as they were measured.
 constexpr double adequateDiscrepancy = 0.010;  // degrees 2θ
 
+// Of two descriptions of the same lattice that index the same lines, the
+// lower symmetry is kept only with more than this times the M(N).
+constexpr double lowerSymmetryMeritFactor = 2.0;
+
 // A runner-up not related to the best (no sub/supercell, not the same lattice,
 // not a lower symmetry on the same lines) whose evidence comes within this of
 // the best's is a rival: the data do not decide between the two.
@@ -63,8 +67,8 @@ bool indexSameLines(const Candidate& x, const Candidate& y);
 bool ranksAbove(const Candidate& x, const Candidate& y, const CellRelation& relation);
 bool ranksAbove(const Candidate& x, const Candidate& y);
 
-// One entry per lattice (reduced cells that agree are one lattice; the one
-// that ranks above the others is kept), no candidate that leaves most lines
+// One entry per lattice (reduced cells that agree are one lattice; the
+// higher symmetry is kept unless the lower has more than twice its M(N)), no candidate that leaves most lines
 // unindexed, plausible lattices before implausible ones, each group in rank
 // order; ranks from 1; each candidate's relations to those above it named,
 // and the runner-up flagged "ambiguous" when it is a rival of the best.

@@ -53,6 +53,8 @@ TEST(VerdictCases, TheTrueCellRanksFirst) {
       {"verdict/lab6-8-lines.dat", "cP", 4.157, 4.157, 4.157},
       // Pseudo-cubic Pbnm manganite: its cubic-looking supercell of twice the volume used to rank first.
       {"verdict/manganite-pbnm-30-lines.dat", "oP", 5.47, 5.49, 7.72},
+      // p02 with 0.4 mm sample displacement: a tP 2.82 × 3.26 Å cell with 2 lines unindexed used to rank first.
+      {"verdict/nacl-displacement-0.4mm.dat", "cF", 5.640, 5.640, 5.640},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
