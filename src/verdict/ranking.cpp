@@ -46,12 +46,11 @@ bool onTheSameLines(const Candidate& x, const Candidate& y) {
   return x.fit.volume <= y.fit.volume;
 }
 
-// Whether the smaller of a sub/supercell pair ranks above the larger: a
+// Whether the smaller of a sub/supercell pair ranks above the larger. A
 // relation found within relationTolerance may be only approximate (a
-// pseudo-cubic subcell), and then the cell that fits clearly better on as
-// many lines is the true one, however well the other fits: a true
-// supercell's extra lines cannot make a subcell's fit worse, only the
-// subcell's misfit can.
+// pseudo-cubic subcell): an exact supercell indexes its subcell's lines at
+// the same positions, so a fit clearly worse on as many lines marks the
+// approximation, however well it fits by itself.
 bool smallerKeepsItsPlace(const Candidate& smaller, const Candidate& larger) {
   if (larger.merit.unindexedInFirst <= smaller.merit.unindexedInFirst && fitsClearlyBetter(larger, smaller)) {
     return false;
