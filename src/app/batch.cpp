@@ -44,12 +44,14 @@ std::string resultLine(const output::FileSummary& row) {
           output::fixed(cell.alpha, 3) + " " + output::fixed(cell.beta, 3) + " " + output::fixed(cell.gamma, 3) +
           "  M(20) " + output::fixed(best.merit.M, 1) + "  (" + std::to_string(row.candidates) +
           (row.candidates == 1 ? " candidate)" : " candidates)");
+  if (row.verdict) text += "  " + std::string(verdict::wordOf(row.verdict->word));
   if (row.status != "indexed") text += "  " + row.status;
   return text;
 }
 
 bool completed(const output::FileSummary& row) {
-  return row.status == "indexed" || row.status == "no candidate" || row.status == "interrupted";
+  return row.status == "indexed" || row.status == "no convincing cell" || row.status == "no candidate" ||
+         row.status == "too few lines" || row.status == "interrupted";
 }
 
 class Batch {
@@ -169,7 +171,8 @@ IndexOptions perFileOptions(const IndexOptions& options) {
 }
 
 std::string countsLine(const std::vector<output::FileSummary>& rows) {
-  const char* statuses[] = {"indexed", "no candidate", "interrupted", "refused", "failed", "not run"};
+  const char* statuses[] = {"indexed", "no convincing cell", "no candidate", "too few lines",
+                            "interrupted", "refused", "failed", "not run"};
   std::string text = std::to_string(rows.size()) + " files:";
   bool first = true;
   for (const char* status : statuses) {

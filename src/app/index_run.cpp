@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <system_error>
 #include <iostream>
@@ -51,6 +53,23 @@ void showProgress(int done, int planned) {
   std::fprintf(stderr, "\r  search passes %d of %d", done, planned);
   if (done == planned) std::fprintf(stderr, "\r%40s\r", "");
   std::fflush(stderr);
+}
+
+// What the advice of a doubtful verdict needs to know of the run.
+verdict::AdviceContext adviceContextOf(const output::IndexReport& report, const passes::ScheduledSearch& search,
+                                       const passes::ScheduleSettings& settings) {
+  verdict::AdviceContext context;
+  context.wavelengthStated = std::none_of(report.notes.begin(), report.notes.end(), [](const std::string& note) {
+    return note.rfind("no wavelength given", 0) == 0;
+  });
+  context.volumeLimit = report.settings.VOL;
+  context.unindexedAllowed = report.settings.NIX;
+  context.zeroBound = settings.verdict.fit.zeroBound;
+  context.zeroSearched = 0.0;
+  for (const passes::PassRecord& pass : search.passes) {
+    context.zeroSearched = std::max(context.zeroSearched, std::fabs(pass.spec.zeroCorrection));
+  }
+  return context;
 }
 
 }  // namespace
@@ -108,7 +127,10 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   report.json = files.json.string();
   report.svg = files.svg.string();
   report.html = files.html.string();
+  const verdict::AdviceContext advice = adviceContextOf(report, search, settings);
   report.verdict = std::move(search.verdict);
+  report.verdict.confidence.advice =
+      verdict::adviceFor(report.verdict.confidence, report.data, report.verdict.candidates, advice);
   if (options.spaceGroups) {
     report.extinctionShown = options.spaceGroupCandidate - 1;
     report.extinctions = spacegroups::extinctionsOfCandidates(report.data, report.verdict, settings.verdict.fit.finalWindow);

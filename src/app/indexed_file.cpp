@@ -21,6 +21,21 @@ const char* formatDescription(const std::string& format) {
   return "a plain peak list";
 }
 
+// A run is reported as indexed only when its verdict trusts the best cell.
+std::string statusOf(const verdict::Verdict& verdict) {
+  if (verdict.confidence.tooFewLines) return "too few lines";
+  switch (verdict.confidence.word) {
+    case verdict::ConfidenceWord::certain:
+    case verdict::ConfidenceWord::probable:
+    case verdict::ConfidenceWord::ambiguous:
+      return "indexed";
+    case verdict::ConfidenceWord::doubtful:
+      return "no convincing cell";
+    default:
+      return verdict.candidates.empty() ? "no candidate" : "no convincing cell";
+  }
+}
+
 }  // namespace
 
 input::PeakList readInputFile(const std::string& input, const IndexOptions& options) {
@@ -52,9 +67,12 @@ output::FileSummary summaryOf(const IndexedFile& indexed) {
   output::FileSummary row;
   row.input = report.inputFile;
   row.candidates = static_cast<int>(report.verdict.candidates.size());
-  if (const verdict::Candidate* best = report.verdict.best()) row.best = *best;
+  // Too few lines give no best cell, whatever fits them.
+  const verdict::Candidate* best = report.verdict.best();
+  if (best != nullptr && !report.verdict.confidence.tooFewLines) row.best = *best;
+  row.verdict = report.verdict.confidence;
   if (!report.extinctions.empty()) row.extinction = output::bestExtinctionText(report.extinctions.front());
-  row.status = row.candidates > 0 ? "indexed" : "no candidate";
+  row.status = statusOf(report.verdict);
   if (report.searchEnd != "completed") {
     row.status = report.searchEnd == "interrupted" ? "interrupted" : row.status;
     row.message = "the search ended early (" + report.searchEnd + "): see " + report.longOutput;

@@ -35,19 +35,38 @@ void writeCandidateTable(std::ostream& out, const IndexReport& report) {
     const std::string unindexed = std::to_string(c.merit.unindexedInFirst) + "/" + std::to_string(c.merit.unindexedAll);
     out << line("%4d  %-16s %9.5f %9.5f %9.5f %8.3f %8.3f %8.3f %9.2f %+7.3f %7.1f %7.1f %6s  %s\n", c.rank,
                 latticeName(c).c_str(), cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma, c.fit.volume,
-                c.fit.zero, c.merit.M, c.merit.F, unindexed.c_str(), flagsText(c).c_str());
+                c.fit.zero, c.merit.M, c.merit.F, unindexed.c_str(), remarksText(c).c_str());
   }
 }
 
+namespace {
+
+void writeAdvice(std::ostream& out, const verdict::Confidence& confidence) {
+  if (confidence.advice.empty()) return;
+  out << "  To try:\n";
+  for (const std::string& advice : confidence.advice) out << "  - " << advice << "\n";
+}
+
+}  // namespace
+
 void writeBestCell(std::ostream& out, const IndexReport& report) {
+  const verdict::Confidence& confidence = report.verdict.confidence;
   const Candidate* best = report.verdict.best();
-  if (best == nullptr) return;
+  if (confidence.tooFewLines || best == nullptr) {
+    out << "\nVerdict: " << verdict::wordOf(confidence.word) << ": " << confidence.reason << "\n";
+    writeAdvice(out, confidence);
+    return;
+  }
   const verdict::LatticeFit& fit = best->fit;
   const verdict::UnitCell& cell = fit.cell;
   const CellUncertainty shown = shownUncertaintyOf(fit);
   const verdict::UnitCell& esd = shown.cell;
-  out << "\nBest cell: " << verdict::symbolOf(best->lattice) << ", " << verdict::crystalSystemNameOf(best->lattice)
-      << " " << centringName(fit.centring) << "\n";
+  const verdict::MeritFigures& m = best->merit;
+  out << "\nBest cell: " << verdict::wordOf(confidence.word) << ", "
+      << line("X%d = %d (unindexed of the first %d lines)", m.lines, m.unindexedInFirst, m.lines) << "\n";
+  out << "  " << confidence.reason << "\n";
+  out << "  " << verdict::symbolOf(best->lattice) << ", " << verdict::crystalSystemNameOf(best->lattice) << " "
+      << centringName(fit.centring) << "\n";
   out << "  a = " << withUncertainty(cell.a, esd.a, 5) << " A   b = " << withUncertainty(cell.b, esd.b, 5)
       << " A   c = " << withUncertainty(cell.c, esd.c, 5) << " A\n";
   out << "  alpha = " << withUncertainty(cell.alpha, esd.alpha, 3) << "   beta = "
@@ -58,11 +77,11 @@ void writeBestCell(std::ostream& out, const IndexReport& report) {
     out << "   zero = " << withUncertainty(fit.zero, fit.zeroEsd, 4) << " deg 2theta";
   }
   out << "\n";
-  const verdict::MeritFigures& m = best->merit;
   out << line("  M(%d) = %.1f   F(%d) = %.1f (%.4f, %d)   unindexed: %d of the first %d, %d of %d lines\n", m.lines,
               m.M, m.lines, m.F, m.meanDeltaTwoTheta, m.possibleLines, m.unindexedInFirst, m.lines, m.unindexedAll,
               static_cast<int>(report.data.lines.size()));
   if (!fit.note.empty()) out << "  Note: " << fit.note << "\n";
+  writeAdvice(out, confidence);
 }
 
 }  // namespace kavri::output

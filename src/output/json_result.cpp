@@ -9,6 +9,7 @@
 #include "output/extinction_json.h"
 #include "output/json_text.h"
 #include "run/control_cards.h"
+#include "verdict/ranking.h"
 
 namespace kavri::output {
 namespace {
@@ -45,6 +46,18 @@ ordered_json linesJson(const IndexReport& report, const Candidate& c) {
   return lines;
 }
 
+// Relations to the candidates ranked above: {"kind": "supercell", "index": 2, "of_rank": 1}.
+ordered_json relationsJson(const Candidate& c) {
+  ordered_json relations = ordered_json::array();
+  for (const verdict::RankedRelation& r : c.relations) {
+    const char* kind = r.kind == verdict::RelationKind::sameLattice ? "same lattice"
+                       : r.kind == verdict::RelationKind::supercell ? "supercell"
+                                                                     : "subcell";
+    relations.push_back({{"kind", kind}, {"index", r.index}, {"of_rank", r.otherRank}});
+  }
+  return relations;
+}
+
 ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
   const verdict::LatticeFit& fit = c.fit;
   ordered_json j;
@@ -70,7 +83,9 @@ ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
               {"calculated_lines", c.merit.possibleLines}};
   j["unindexed_20"] = c.merit.unindexedInFirst;
   j["unindexed_all"] = c.merit.unindexedAll;
+  j["evidence"] = verdict::evidenceOf(c);
   j["flags"] = c.flags;
+  j["relations"] = relationsJson(c);
   j["found_by"] = {{"pass", c.origin.pass},
                    {"pass_number", c.origin.passNumber},
                    {"description", c.origin.passDescription},
@@ -106,6 +121,14 @@ ordered_json settingsJson(const RunParameters& p, double wavelength) {
   return settings;
 }
 
+// The confidence word, why, and what to try: {"word": "probable", "reason": ..., "advice": [...]}.
+ordered_json verdictJson(const verdict::Confidence& confidence) {
+  return {{"word", std::string(verdict::wordOf(confidence.word))},
+          {"reason", confidence.reason},
+          {"too_few_lines", confidence.tooFewLines},
+          {"advice", confidence.advice}};
+}
+
 }  // namespace
 
 std::string jsonResultOf(const IndexReport& report) {
@@ -131,6 +154,7 @@ std::string jsonResultOf(const IndexReport& report) {
                 {"json", report.json},
                 {"svg", report.svg},
                 {"html", report.html}};
+  j["verdict"] = verdictJson(report.verdict.confidence);
   ordered_json candidates = ordered_json::array();
   for (const Candidate& c : report.verdict.candidates) candidates.push_back(candidateJson(report, c));
   for (std::size_t i = 0; i < report.extinctions.size() && i < candidates.size(); ++i) {

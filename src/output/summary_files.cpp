@@ -83,15 +83,20 @@ ordered_json bestJson(const verdict::Candidate& best) {
           {"flags", best.flags}};
 }
 
+std::string verdictWord(const FileSummary& row) {
+  return row.verdict ? std::string(verdict::wordOf(row.verdict->word)) : "";
+}
+
 }  // namespace
 
 std::string summaryCsvOf(const std::vector<FileSummary>& rows) {
   std::string text =
-      "input,status,candidates,lattice,centring,system,a,b,c,alpha,beta,gamma,volume,zero_shift,M20,F20,"
+      "input,status,verdict,candidates,lattice,centring,system,a,b,c,alpha,beta,gamma,volume,zero_shift,M20,F20,"
       "unindexed_20,flags,json,message,extinction\n";
   const std::vector<std::string> noBest(15);
   for (const FileSummary& row : rows) {
-    std::vector<std::string> fields = {csvText(row.input), csvText(row.status), csvNumber(std::to_string(row.candidates))};
+    std::vector<std::string> fields = {csvText(row.input), csvText(row.status), csvText(verdictWord(row)),
+                                       csvNumber(std::to_string(row.candidates))};
     const std::vector<std::string> best = row.best ? bestFields(*row.best) : noBest;
     fields.insert(fields.end(), best.begin(), best.end());
     fields.push_back(csvText(row.json));
@@ -108,6 +113,10 @@ std::string summaryJsonLinesOf(const std::vector<FileSummary>& rows) {
     ordered_json j;
     j["input"] = row.input;
     j["status"] = row.status;
+    j["verdict"] = row.verdict ? ordered_json{{"word", std::string(verdict::wordOf(row.verdict->word))},
+                                              {"reason", row.verdict->reason},
+                                              {"advice", row.verdict->advice}}
+                               : ordered_json(nullptr);
     j["message"] = row.message;
     j["candidates"] = row.candidates;
     j["best"] = row.best ? bestJson(*row.best) : ordered_json(nullptr);

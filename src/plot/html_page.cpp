@@ -26,12 +26,19 @@ th.text, td.text { text-align: left; }
 tr.best td { font-weight: bold; }
 tr.unindexed td { color: #a34400; font-style: italic; }
 tr.refused td, tr.failed td { color: #a34400; }
+td.message { white-space: normal; min-width: 16em; max-width: 32em; overflow-wrap: anywhere; }
+.verdict { font-size: 1.1em; margin: 0.4em 0; }
+.word-certain, .word-probable { color: #1a6b1a; }
+.word-ambiguous { color: #8a5a00; }
+.word-doubtful, .word-none { color: #a34400; }
 table.cell th { background: none; text-align: left; border-bottom: 1px solid #ddd; }
 dl.settings { display: grid; grid-template-columns: repeat(auto-fill, minmax(11em, 1fr)); gap: 0.1em 1.2em;
               font-size: 0.88em; margin: 0; }
 dl.settings div { display: flex; justify-content: space-between; border-bottom: 1px solid #eee; }
 dl.settings dt { font-weight: bold; }
 dl.settings dd { margin: 0; }
+dl.settings div { flex-wrap: wrap; }
+dl.settings dd.meaning { flex-basis: 100%; color: #555; font-size: 0.85em; }
 figure { margin: 0.5em 0; }
 figure svg { max-width: 100%; height: auto; }
 footer { margin-top: 2em; color: #666; font-size: 0.85em; }

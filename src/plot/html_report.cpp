@@ -64,13 +64,40 @@ void cellRow(MarkupWriter& w, std::string_view name, std::string_view value, std
   w.close("tr");
 }
 
+// The confidence word first, with X20 beside it, then why, then what to try.
+void writeVerdict(MarkupWriter& w, const IndexReport& report) {
+  const verdict::Confidence& confidence = report.verdict.confidence;
+  const Candidate* best = report.verdict.best();
+  const std::string word(verdict::wordOf(confidence.word));
+  w.open("p", {{"class", "verdict"}});
+  w.text("Verdict: ");
+  w.element("strong", {{"class", "word-" + word}}, word);
+  if (best != nullptr && !confidence.tooFewLines) {
+    w.text(" · X" + std::to_string(best->merit.lines) + " = " + std::to_string(best->merit.unindexedInFirst) +
+           " (unindexed of the first " + std::to_string(best->merit.lines) + " lines)");
+  }
+  w.close("p");
+  w.markup("\n");
+  w.element("p", {}, confidence.reason);
+  w.markup("\n");
+  if (confidence.advice.empty()) return;
+  w.open("ul", {{"class", "note"}});
+  for (const std::string& advice : confidence.advice) w.element("li", {}, "Try " + advice);
+  w.close("ul");
+  w.markup("\n");
+}
+
 void writeBestCell(MarkupWriter& w, const IndexReport& report) {
   w.element("h2", {{"id", "best"}}, "Best cell");
   w.markup("\n");
+  writeVerdict(w, report);
   const Candidate* best = report.verdict.best();
-  if (best == nullptr) {
-    w.element("p", {}, "No cell was found: the search accepted no cell (search " + report.searchEnd + ").");
-    w.markup("\n");
+  if (best == nullptr || report.verdict.confidence.tooFewLines) {
+    if (best == nullptr) {
+      w.element("p", {}, "No cell was kept: the search accepted none that indexes most of the lines (search " +
+                             report.searchEnd + ").");
+      w.markup("\n");
+    }
     return;
   }
   const verdict::LatticeFit& fit = best->fit;
@@ -160,15 +187,17 @@ void writeCandidateTable(MarkupWriter& w, const IndexReport& report) {
     numberCell(w, output::fixed(c.merit.M, 1));
     numberCell(w, output::fixed(c.merit.F, 1));
     numberCell(w, std::to_string(c.merit.unindexedInFirst) + "/" + std::to_string(c.merit.unindexedAll));
-    textCell(w, output::flagsText(c));
+    textCell(w, output::remarksText(c));
     w.close("tr");
   }
   w.close("table");
   w.close("div");
   w.element("p", {{"class", "note"}},
-            "A lattice of higher symmetry ranks above one of lower symmetry unless the lower one's M(20) is more "
-            "than twice as high; within one symmetry the higher M(20) ranks first. Unindexed: among the first 20 "
-            "lines / among all.");
+            "Ranked by the evidence of the first 20 lines: each indexed line counts ln M(20), each unindexed line "
+            "and each free lattice parameter is charged; a cell that leaves most lines unindexed is dropped. Of two "
+            "cells that index the same lines the higher symmetry ranks first unless the lower fits clearly better; "
+            "of a cell and its sub- or supercell the smaller, unless the larger indexes lines the smaller cannot. "
+            "Unindexed: among the first 20 lines / among all.");
   w.markup("\n");
 }
 
@@ -203,10 +232,41 @@ void writeLineListing(MarkupWriter& w, const IndexReport& report) {
   w.markup("\n");
 }
 
+// What each card value means, in words beside it.
+std::string_view meaningOf(std::string_view keyword) {
+  static constexpr std::pair<std::string_view, std::string_view> meanings[] = {
+      {"CHOICE", "the unit of the positions"},
+      {"WAVE", "the wavelength, Å"},
+      {"MERIT", "the figure of merit a trial cell must reach"},
+      {"NIX", "unindexed lines a trial cell may leave"},
+      {"VOL", "the largest cell volume searched, Å³"},
+      {"CEM", "the longest cell edge searched, Å"},
+      {"USE", "test lines: the first lines a trial cell must index"},
+      {"IQ", "of the test lines, how many a trial cell must index"},
+      {"D1", "the tolerance in sin²θ below SSQTL"},
+      {"SSQTL", "the sin²θ where the tolerance D1 gives way to D2"},
+      {"D2", "the tolerance in sin²θ above SSQTL"},
+      {"SELECT", "base lines of the orthorhombic and monoclinic tests (−1: the KAVRI97 mode)"},
+      {"MONO", "the largest monoclinic β, degrees; 0 leaves out the monoclinic tests"},
+      {"TRIC", "1 asks for the triclinic tests at once"},
+      {"KS", "the largest h+k+l of the cubic test's base lines"},
+      {"THS", "the largest h+k+l of the tetragonal and hexagonal tests' base lines"},
+      {"OS1", "the largest h+k+l of the orthorhombic test's first base line"},
+      {"SHORT", "not 0: the monoclinic dominant zone test is run"},
+      {"IDIV", "not 0: the first seven lines are adjusted by their higher orders"},
+  };
+  for (const auto& [key, meaning] : meanings) {
+    if (key == keyword) return meaning;
+  }
+  return "";
+}
+
 void setting(MarkupWriter& w, std::string_view keyword, const std::string& value) {
   w.open("div");
-  w.element("dt", {}, keyword);
+  w.element("dt", {{"title", std::string(meaningOf(keyword))}}, keyword);
   w.element("dd", {}, value);
+  const std::string_view meaning = meaningOf(keyword);
+  if (!meaning.empty()) w.element("dd", {{"class", "meaning"}}, meaning);
   w.close("div");
 }
 

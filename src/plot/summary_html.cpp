@@ -39,9 +39,24 @@ void fileCell(MarkupWriter& w, const FileSummary& f, const fs::path& directory) 
   w.close("td");
 }
 
+void verdictCell(MarkupWriter& w, const FileSummary& f) {
+  if (!f.verdict) {
+    textCell(w, "");
+    return;
+  }
+  const std::string word(verdict::wordOf(f.verdict->word));
+  w.element("td", {{"class", "text word-" + word}}, word);
+}
+
+// X20 first, beside the verdict: the figure that cannot flatter.
+void unindexedCell(MarkupWriter& w, const FileSummary& f) {
+  numberCell(w, f.best ? std::to_string(f.best->merit.unindexedInFirst) + " of " + std::to_string(f.best->merit.lines)
+                       : "");
+}
+
 void bestCells(MarkupWriter& w, const FileSummary& f) {
   if (!f.best) {
-    constexpr int bestColumns = 11;  // lattice, six parameters, V, M(20), F(20), flags
+    constexpr int bestColumns = 12;  // lattice, six parameters, V, zero, M(20), F(20), flags
     for (int i = 0; i < bestColumns; ++i) numberCell(w, "");
     return;
   }
@@ -51,22 +66,27 @@ void bestCells(MarkupWriter& w, const FileSummary& f) {
   for (const double edge : {cell.a, cell.b, cell.c}) numberCell(w, output::fixed(edge, 5));
   for (const double angle : {cell.alpha, cell.beta, cell.gamma}) numberCell(w, output::fixed(angle, 3));
   numberCell(w, output::fixed(c.fit.volume, 2));
+  numberCell(w, output::fixed(c.fit.zero, 4));
   numberCell(w, output::fixed(c.merit.M, 1));
   numberCell(w, output::fixed(c.merit.F, 1));
-  textCell(w, output::flagsText(c));
+  textCell(w, output::remarksText(c));
 }
 
 void fileRow(MarkupWriter& w, const FileSummary& f, const fs::path& directory) {
   const bool trouble = f.status == "refused" || f.status == "failed";
   w.open("tr", trouble ? Attributes{{"class", f.status}} : Attributes{});
   fileCell(w, f, directory);
-  textCell(w, f.message.empty() ? f.status : f.status + ": " + f.message);
+  verdictCell(w, f);
+  unindexedCell(w, f);
+  textCell(w, f.status);
   numberCell(w, std::to_string(f.candidates));
   bestCells(w, f);
   textCell(w, f.extinction);
   w.open("td", {{"class", "text"}});
   if (!f.json.empty()) w.element("a", {{"href", linkTo(f.json, directory)}}, "json");
   w.close("td");
+  // Last and wrapped: a long refusal must not push the figures off the screen.
+  w.element("td", {{"class", "text message"}}, f.message.empty() && f.verdict ? f.verdict->reason : f.message);
   w.close("tr");
 }
 
@@ -81,9 +101,10 @@ std::string summaryHtmlOf(const std::vector<FileSummary>& files, const fs::path&
   w.markup("\n");
   w.open("div", {{"class", "scroll"}});
   w.open("table", {{"class", "summary"}});
-  headerRow(w, {{"file", false}, {"status", false}, {"candidates"}, {"best lattice", false}, {"a (Å)"}, {"b (Å)"},
-                {"c (Å)"}, {"α (°)"}, {"β (°)"}, {"γ (°)"}, {"V (Å³)"}, {"M(20)"}, {"F(20)"}, {"flags", false},
-                {"extinction", false}, {"result", false}});
+  headerRow(w, {{"file", false}, {"verdict", false}, {"unindexed"}, {"status", false}, {"candidates"},
+                {"best lattice", false}, {"a (Å)"}, {"b (Å)"}, {"c (Å)"}, {"α (°)"}, {"β (°)"}, {"γ (°)"}, {"V (Å³)"},
+                {"zero (°)"}, {"M(20)"}, {"F(20)"}, {"flags", false}, {"extinction", false}, {"result", false},
+                {"message", false}});
   for (const FileSummary& f : files) fileRow(w, f, directory);
   w.close("table");
   w.close("div");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "verdict/bravais_lattice.h"
+#include "verdict/cell_relation.h"
 #include "verdict/figures_of_merit.h"
 #include "verdict/lattice_fit.h"
 
@@ -23,6 +24,13 @@ struct CandidateOrigin {
   int searchMerit = 0;   // the figure of merit the search's own listing gave
 };
 
+// A relation to a candidate ranked above: "supercell (index 2) of rank 1".
+struct RankedRelation {
+  RelationKind kind = RelationKind::none;
+  int index = 1;
+  int otherRank = 0;
+};
+
 struct Candidate {
   BravaisType lattice = BravaisType::aP;
   LatticeFit fit;          // conventional cell, e.s.d.s, zero, indexed lines
@@ -32,6 +40,7 @@ struct Candidate {
   CandidateOrigin origin;
   std::vector<std::string> flags;  // "implausible", "ambiguous", "not refined", "zero not refined"
   int rank = 0;                    // 1 for the best
+  std::vector<RankedRelation> relations;  // to the candidates ranked above it
 };
 
 // A candidate whose shortest lattice translation is below this is not a

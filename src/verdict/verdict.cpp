@@ -13,6 +13,7 @@ Verdict verdictOf(const ObservedData& data, const std::vector<FoundSolution>& fo
   }
   Verdict verdict;
   verdict.candidates = rankCandidates(std::move(pool));
+  verdict.confidence = confidenceOf(data, verdict.candidates);
   return verdict;
 }
 

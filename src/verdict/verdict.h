@@ -6,6 +6,7 @@
 #include "core/solution_log.h"
 #include "verdict/candidate.h"
 #include "verdict/candidate_builder.h"
+#include "verdict/confidence.h"
 #include "verdict/observed_data.h"
 
 namespace kavri::verdict {
@@ -17,6 +18,7 @@ struct FoundSolution {
 
 struct Verdict {
   std::vector<Candidate> candidates;  // best first; empty when the search found nothing
+  Confidence confidence;              // how far the best can be trusted
   const Candidate* best() const { return candidates.empty() ? nullptr : &candidates.front(); }
 };
 

@@ -355,15 +355,15 @@ std::vector<WritingCase> writingCases() {
        [](const FinishedRun& run) {
          const std::vector<std::string> rows = summaryRows(run);
          ASSERT_EQ(rows.size(), 2u);
-         EXPECT_EQ(rows[0].rfind("p05.dat,failed,0,", 0), 0u) << rows[0];
+         EXPECT_EQ(rows[0].rfind("p05.dat,failed,,0,", 0), 0u) << rows[0];
          EXPECT_NE(rows[0].find("out/p05.long: cannot be written: File too large"), std::string::npos) << rows[0];
-         EXPECT_EQ(rows[1].rfind("p04.dat,failed,0,", 0), 0u) << rows[1];
+         EXPECT_EQ(rows[1].rfind("p04.dat,failed,,0,", 0), 0u) << rows[1];
          EXPECT_NE(run.console.find("2 files: 2 failed"), std::string::npos);
        }},
       // Row 8: a candidate that was not refined has no e.s.d.s.
       {"UnrefinedCandidateHasNoEsds", "three lines that the best cell fits without a refinement",
        [](const fs::path& f) { writeFile(f / "three.txt", unrefinedLines); },
-       "index three.txt --unit 2theta --out out", {}, exitCompleted, "alpha = 90.000   beta = 90.000   gamma = 90.000 deg",
+       "index three.txt --unit 2theta --out out", {}, exitCompleted, "not refined",
        [](const FinishedRun& run) {
          const nlohmann::json result = jsonOf(run.folder / "out" / "three.json");
          ASSERT_FALSE(result["candidates"].empty());

@@ -23,6 +23,10 @@ std::vector<FileSummary> rows() {
   best.merit.F = 280.7;
   best.flags = {"ambiguous"};
   indexed.best = best;
+  verdict::Confidence confidence;
+  confidence.word = verdict::ConfidenceWord::probable;
+  confidence.reason = "a good fit";
+  indexed.verdict = confidence;
   indexed.json = "out/p01.json";
   FileSummary refused;
   refused.input = "bad, \"really\".txt";
@@ -37,9 +41,9 @@ TEST(SummaryFiles, CsvHasOneRowPerFileWithTheBestCellAndQuotesWhereNeeded) {
   std::getline(csv, header);
   std::getline(csv, first);
   std::getline(csv, second);
-  EXPECT_EQ(header.rfind("input,status,candidates,lattice,centring,system,a,b,c,alpha,beta,gamma,volume,zero_shift,M20,F20", 0), 0u);
-  EXPECT_EQ(first, "p01.dat,indexed,3,cF,F,cubic,5.43102,5.43102,5.43102,90.000,90.000,90.000,160.19,0.0000,505.4,280.7,0,ambiguous,out/p01.json,,");
-  EXPECT_EQ(second, "\"bad, \"\"really\"\".txt\",refused,0,,,,,,,,,,,,,,,,,\"bad.txt:3: expected a number, found 'x'\",");
+  EXPECT_EQ(header.rfind("input,status,verdict,candidates,lattice,centring,system,a,b,c,alpha,beta,gamma,volume,zero_shift,M20,F20", 0), 0u);
+  EXPECT_EQ(first, "p01.dat,indexed,probable,3,cF,F,cubic,5.43102,5.43102,5.43102,90.000,90.000,90.000,160.19,0.0000,505.4,280.7,0,ambiguous,out/p01.json,,");
+  EXPECT_EQ(second, "\"bad, \"\"really\"\".txt\",refused,,0,,,,,,,,,,,,,,,,,\"bad.txt:3: expected a number, found 'x'\",");
 }
 
 TEST(SummaryFiles, JsonLinesParseOneObjectPerFile) {
@@ -49,11 +53,13 @@ TEST(SummaryFiles, JsonLinesParseOneObjectPerFile) {
   const nlohmann::json first = nlohmann::json::parse(line);
   EXPECT_EQ(first["status"], "indexed");
   EXPECT_EQ(first["best"]["lattice"], "cF");
+  EXPECT_EQ(first["verdict"]["word"], "probable");
   EXPECT_DOUBLE_EQ(first["best"]["cell"]["a"].get<double>(), 5.43102);
   EXPECT_DOUBLE_EQ(first["best"]["M20"].get<double>(), 505.43);
   std::getline(lines, line);
   const nlohmann::json second = nlohmann::json::parse(line);
   EXPECT_TRUE(second["best"].is_null());
+  EXPECT_TRUE(second["verdict"].is_null());
   EXPECT_EQ(second["message"], "bad.txt:3: expected a number, found 'x'");
 }
 

@@ -56,7 +56,7 @@ TEST(HtmlReport, WithoutACandidateSaysSoAndStillShowsTheLines) {
   const kavri::testing::ScratchFolder scratch;
   const std::string file = scratch.write("none.html", htmlReportOf(testing::reportWithoutCandidate()));
   ASSERT_EQ(kavri::testing::parseAsXml(file).exitStatus, 0);
-  EXPECT_EQ(count(file, any("p") + "[starts-with(., 'No cell was found')]"), "1");
+  EXPECT_EQ(count(file, any("p") + "[starts-with(., 'No cell was kept')]"), "1");
   EXPECT_EQ(count(file, any("figure") + "/*[local-name()='svg']"), "1");
   EXPECT_EQ(count(file, any("table") + "[@class='lines']"), "0");
 }

@@ -23,6 +23,10 @@ std::vector<output::FileSummary> batchIn(const fs::path& directory) {
   indexed.status = "indexed";
   indexed.candidates = 3;
   indexed.best = testing::tetragonalReport().verdict.candidates.front();
+  verdict::Confidence confidence;
+  confidence.word = verdict::ConfidenceWord::certain;
+  confidence.reason = "every one of the first 20 lines indexed";
+  indexed.verdict = confidence;
   indexed.html = (directory / "a #1 & <b>.html").string();
   indexed.json = (directory / "a #1 & <b>.json").string();
   output::FileSummary none;
@@ -32,7 +36,7 @@ std::vector<output::FileSummary> batchIn(const fs::path& directory) {
   output::FileSummary refused;
   refused.input = "data/bad.dat";
   refused.status = "refused";
-  refused.message = "line 3: \"x<y\" is not a number";
+  refused.message = "line 3: \"x<y\" is not a number" + std::string(400, '.');
   return {indexed, none, refused};
 }
 
@@ -49,10 +53,18 @@ TEST(SummaryHtml, OneRowPerFileWithItsBestCellAndALinkThatReachesItsPage) {
   EXPECT_EQ(firstLink, "a%20%231%20%26%20%3Cb%3E.html");
   EXPECT_EQ(xpathValue(page, "string((//*[local-name()='a'])[1])"), "data/a #1 & <b>.dat");
   EXPECT_EQ(xpathValue(page, "string((//*[local-name()='a'])[3]/@href)"), "sub/empty.html");
-  // The best cell's lattice and a; the refused file's reason, and no link for it.
-  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][2]/*[4])"), "tP tetragonal");
-  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][2]/*[5])"), "4.59374");
-  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][4]/*[2])"), "refused: line 3: \"x<y\" is not a number");
+  // The verdict and X20 lead; then the status, the best cell's lattice and a.
+  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][2]/*[2])"), "certain");
+  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][2]/*[3])"), "1 of 17");
+  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][2]/*[4])"), "indexed");
+  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][2]/*[6])"), "tP tetragonal");
+  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][2]/*[7])"), "4.59374");
+  // The zero, as summary.csv has it.
+  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='th'][14])"), "zero (°)");
+  // The refused file's long reason in the last, wrapped column, after every figure; no link for it.
+  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][4]/*[4])"), "refused");
+  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][4]/*[last()]/@class)"), "text message");
+  EXPECT_EQ(xpathValue(page, "string(//*[local-name()='tr'][4]/*[last()])"), files[2].message);
   EXPECT_EQ(xpathValue(page, "count(//*[local-name()='tr'][4]//*[local-name()='a'])"), "0");
   EXPECT_NE(xpathValue(page, "string(//*[local-name()='p'])").find("3 files: 1 indexed, 1 no candidate, 1 refused"),
             std::string::npos);
