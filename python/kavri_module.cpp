@@ -3,6 +3,7 @@
 #include <pybind11/stl.h>
 
 #include "api/index_call.h"
+#include "export/cif_export.h"
 #include "input/input_file.h"
 
 namespace py = pybind11;
@@ -56,4 +57,5 @@ PYBIND11_MODULE(_kavri, m) {
         return kavri::api::readFileAsJson(path, options);
       },
       py::arg("path"), py::arg("options"));
+  m.def("cif_of_candidate", &kavri::exporting::cifOfCandidate, py::arg("result_json"), py::arg("rank"));
 }

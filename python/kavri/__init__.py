@@ -130,6 +130,10 @@ class Candidate:
         """The candidate as it stands in NAME.json."""
         return json.loads(json.dumps(self._d))
 
+    def to_cif(self) -> str:
+        """The cell as CIF, as `kavri index --export cif --cell RANK` writes it."""
+        return _kavri.cif_of_candidate(self._result.to_json(), self.rank)
+
     def to_pymatgen(self):
         """The cell as a pymatgen Lattice (needs pymatgen)."""
         from pymatgen.core import Lattice  # optional: only when asked for

@@ -37,7 +37,8 @@ int indexOneFile(const std::string& input, const IndexOptions& options) {
   const std::size_t count = report.verdict.candidates.size();
   std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input << "; files in "
             << files.directory.string() << ": " << files.name << ".long, " << files.name << ".short, "
-            << files.name << ".json, " << files.name << ".svg, " << files.name << ".html\n";
+            << files.name << ".json, " << files.name << ".svg, " << files.name << ".html"
+            << (files.cif.empty() ? "" : ", " + files.name + ".cif") << "\n";
   return exitCompleted;
 }
 

@@ -97,6 +97,17 @@ const std::map<std::string, ValueOption>& valueOptions() {
          o.threads = n.value_or(0);
          return n ? std::string() : "--threads takes a whole number of 1 or more, not '" + v + "'";
        }},
+      {"--export",
+       [](IndexOptions& o, const std::string& v) {
+         o.exportCif = v == "cif" || v == "CIF";
+         return o.exportCif ? std::string() : "--export takes cif, not '" + v + "'";
+       }},
+      {"--cell",
+       [](IndexOptions& o, const std::string& v) {
+         const std::optional<int> n = wholeNumber(v, 1, 100000);
+         o.exportCandidate = n.value_or(1);
+         return n ? std::string() : "--cell takes the rank of a candidate, from 1, not '" + v + "'";
+       }},
       {"--vol", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--vol", "VOL", v, false); }},
       {"--cem", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--cem", "CEM", v, false); }},
       {"--merit", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--merit", "MERIT", v, true); }},
@@ -213,6 +224,10 @@ std::string indexUsage() {
          "  --no-zero        do not refine a zero point of the 2theta scale (it is\n"
          "                   refined by default for angles and d-spacings)\n"
          "  --show-search    show the progress lines of the first search (one FILE)\n"
+         "  --export cif     also write DIR/NAME.cif: the best cell with its e.s.d.s, the\n"
+         "                   lattice, the zero, the figures of merit and the indexed\n"
+         "                   lines, for Rietveld and structure-solution programs\n"
+         "  --cell N         export the N-th candidate instead of the best\n"
          "  -h, --help       this text\n"
          "\n"
          "Exit status: 0 when every run completed (with or without a candidate), 1 when\n"

@@ -19,6 +19,8 @@ struct IndexOptions {
   bool singlePass = false;                     // no search beyond the one on the data as given
   int threads = 0;                             // search passes side by side per file; 0: one per core
   int jobs = 1;                                // files indexed at the same time
+  bool exportCif = false;                      // --export cif: DIR/NAME.cif of one candidate
+  int exportCandidate = 1;                     // --cell N: the candidate exported, from 1 (the best)
   bool passProgress = true;                    // "search passes 3 of 14" on a terminal (off in a batch)
   bool help = false;
 };

@@ -2,7 +2,9 @@
 #include "app/output_files.h"
 
 #include <fstream>
+#include <stdexcept>
 
+#include "export/cif_export.h"
 #include "input/input_file.h"
 #include "output/json_result.h"
 #include "plot/html_report.h"
@@ -33,6 +35,8 @@ OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options
   files.json = files.directory / (files.name + ".json");
   files.svg = files.directory / (files.name + ".svg");
   files.html = files.directory / (files.name + ".html");
+  if (options.exportCif) files.cif = files.directory / (files.name + ".cif");
+  files.cifCandidate = options.exportCandidate;
   return files;
 }
 
@@ -42,7 +46,8 @@ void prepareOutput(const std::string& input, const OutputFiles& files) {
   if (error || !fs::is_directory(files.directory)) {
     throw input::InputError(files.directory.string(), 0, "cannot create the output folder");
   }
-  for (const fs::path& out : {files.longOutput, files.condensed, files.json, files.svg, files.html}) {
+  for (const fs::path& out : {files.longOutput, files.condensed, files.json, files.svg, files.html, files.cif}) {
+    if (out.empty()) continue;
     if (fs::exists(out, error) && fs::equivalent(out, input, error)) {
       throw input::InputError(out.string(), 0, "an output file would overwrite the input file");
     }
@@ -50,9 +55,17 @@ void prepareOutput(const std::string& input, const OutputFiles& files) {
 }
 
 void writeResultFiles(const output::IndexReport& report, const OutputFiles& files) {
-  writeText(files.json, output::jsonResultOf(report));
+  const std::string json = output::jsonResultOf(report);
+  writeText(files.json, json);
   writeText(files.svg, plot::svgDocumentOf(report));
   writeText(files.html, plot::htmlReportOf(report));
+  if (!files.cif.empty()) {
+    try {
+      writeText(files.cif, exporting::cifOfCandidate(json, files.cifCandidate));
+    } catch (const std::invalid_argument& noCandidate) {
+      throw input::InputError(files.cif.string(), 0, std::string("not written: ") + noCandidate.what());
+    }
+  }
 }
 
 }  // namespace kavri::app

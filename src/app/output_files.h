@@ -14,6 +14,8 @@ struct OutputFiles {
   std::string name;  // the input's file name without its extension
   std::filesystem::path longOutput, condensed, json;
   std::filesystem::path svg, html;  // the stick plot and the page that shows it
+  std::filesystem::path cif;        // with --export cif, else empty
+  int cifCandidate = 1;             // the rank of the candidate exported
 };
 
 OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options);
