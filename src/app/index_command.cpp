@@ -41,7 +41,8 @@ int indexOneFile(const std::string& input, const IndexOptions& options) {
   const std::string name = input::shownText(files.name);
   std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input::shownText(input)
             << "; files in " << input::shownText(files.directory.string()) << ": " << name << ".long, " << name
-            << ".short, " << name << ".json, " << name << ".svg, " << name << ".html\n";
+            << ".short, " << name << ".json, " << name << ".svg, " << name << ".html"
+            << (files.cif.empty() ? "" : ", " + name + ".cif") << "\n";
   return exitCompleted;
 }
 

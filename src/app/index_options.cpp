@@ -104,6 +104,17 @@ const std::map<std::string, ValueOption>& valueOptions() {
          const std::optional<int> n = wholeNumber(v, 1, 100000);
          o.spaceGroupCandidate = n.value_or(1);
          return n ? std::string() : "--space-groups takes the rank of a candidate, from 1, not '" + v + "'";
+        }},
+      {"--export",
+       [](IndexOptions& o, const std::string& v) {
+         o.exportCif = v == "cif" || v == "CIF";
+         return o.exportCif ? std::string() : "--export takes cif, not '" + v + "'";
+       }},
+      {"--cell",
+       [](IndexOptions& o, const std::string& v) {
+         const std::optional<int> n = wholeNumber(v, 1, 100000);
+         o.exportCandidate = n.value_or(1);
+         return n ? std::string() : "--cell takes the rank of a candidate, from 1, not '" + v + "'";
        }},
       {"--vol", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--vol", "VOL", v, false); }},
       {"--cem", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--cem", "CEM", v, false); }},
@@ -239,11 +250,15 @@ std::string indexUsage() {
          "                   above), no zero corrections or impurity passes\n"
          "  --no-zero        do not refine a zero point of the 2theta scale (it is\n"
          "                   refined by default for angles and d-spacings)\n"
-         "  --space-groups N show the space-group classes of candidate N on the\n"
+         "  --space-groups N  show the space-group classes of candidate N on the\n"
          "                   console and the page (default: the best; NAME.json has\n"
          "                   them for every candidate)\n"
          "  --no-space-groups  no space-group classes at all\n"
          "  --show-search    show the progress lines of the first search (one FILE)\n"
+         "  --export cif     also write DIR/NAME.cif: the best cell with its e.s.d.s, the\n"
+         "                   lattice, the zero, the figures of merit and the indexed\n"
+         "                   lines, for Rietveld and structure-solution programs\n"
+         "  --cell N         export the N-th candidate instead of the best\n"
          "  -h, --help       this text\n"
          "  --               the arguments after it are files, even those that start\n"
          "                   with '-'\n"

@@ -21,6 +21,8 @@ struct IndexOptions {
   int jobs = 1;                                // files indexed at the same time
   bool spaceGroups = true;                     // rank the extinction classes of the candidates
   int spaceGroupCandidate = 1;                 // the candidate whose classes are shown (--space-groups N)
+  bool exportCif = false;                      // --export cif: DIR/NAME.cif of one candidate
+  int exportCandidate = 1;                     // --cell N: the candidate exported, from 1 (the best)
   bool passProgress = true;                    // "search passes 3 of 14" on a terminal (off in a batch)
   bool help = false;
 };

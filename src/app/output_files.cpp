@@ -1,6 +1,10 @@
 // The files `kavri index` writes for one input: where they go, and writing them so that they appear complete or not at all.
 #include "app/output_files.h"
 
+#include <optional>
+#include <stdexcept>
+
+#include "export/cif_export.h"
 #include "input/input_file.h"
 #include "output/json_result.h"
 #include "plot/html_report.h"
@@ -28,11 +32,15 @@ OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options
   files.json = files.directory / (files.name + ".json");
   files.svg = files.directory / (files.name + ".svg");
   files.html = files.directory / (files.name + ".html");
+  if (options.exportCif) files.cif = files.directory / (files.name + ".cif");
+  files.cifCandidate = options.exportCandidate;
   return files;
 }
 
 std::vector<fs::path> outputPathsOf(const OutputFiles& files) {
-  return {files.longOutput, files.condensed, files.json, files.svg, files.html};
+  std::vector<fs::path> paths = {files.longOutput, files.condensed, files.json, files.svg, files.html};
+  if (!files.cif.empty()) paths.push_back(files.cif);
+  return paths;
 }
 
 void prepareOutput(const std::string& input, const OutputFiles& files) {
@@ -50,25 +58,38 @@ void prepareOutput(const std::string& input, const OutputFiles& files) {
 
 StagedOutput stageOutput(const OutputFiles& files) {
   try {
-    return StagedOutput{staging::StagedFile(files.longOutput), staging::StagedFile(files.condensed),
+    StagedOutput staged{staging::StagedFile(files.longOutput), staging::StagedFile(files.condensed),
                         staging::StagedFile(files.json), staging::StagedFile(files.svg),
-                        staging::StagedFile(files.html)};
+                        staging::StagedFile(files.html), std::nullopt, files.cifCandidate};
+    if (!files.cif.empty()) staged.cif.emplace(files.cif);
+    return staged;
   } catch (const staging::WriteError& error) {
     throw inputErrorOf(error);
   }
 }
 
 void writeResultFiles(const output::IndexReport& report, StagedOutput& staged) {
+  const std::string json = output::jsonResultOf(report);
+  std::string cif;
+  if (staged.cif) {
+    try {
+      cif = exporting::cifOfCandidate(json, staged.cifCandidate);
+    } catch (const std::invalid_argument& noCandidate) {
+      throw input::InputError(staged.cif->target().string(), 0, std::string("not written: ") + noCandidate.what());
+    }
+  }
   try {
-    staged.json.write(output::jsonResultOf(report));
+    staged.json.write(json);
     staged.svg.write(plot::svgDocumentOf(report));
     staged.html.write(plot::htmlReportOf(report));
-    for (const staging::StagedFile* old : {&staged.json, &staged.svg, &staged.html}) {
-      staging::removeOldResult(old->target());
-    }
-    for (staging::StagedFile* file : {&staged.longOutput, &staged.condensed, &staged.svg, &staged.html, &staged.json}) {
-      file->commit();
-    }
+    if (staged.cif) staged.cif->write(cif);
+    std::vector<staging::StagedFile*> results = {&staged.json, &staged.svg, &staged.html};
+    if (staged.cif) results.push_back(&*staged.cif);
+    for (const staging::StagedFile* old : results) staging::removeOldResult(old->target());
+    std::vector<staging::StagedFile*> inOrder = {&staged.longOutput, &staged.condensed, &staged.svg, &staged.html};
+    if (staged.cif) inOrder.push_back(&*staged.cif);
+    inOrder.push_back(&staged.json);
+    for (staging::StagedFile* file : inOrder) file->commit();
   } catch (const staging::WriteError& error) {
     throw inputErrorOf(error);
   }

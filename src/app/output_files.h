@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,13 @@ struct OutputFiles {
   std::string name;  // the input's file name without its extension
   std::filesystem::path longOutput, condensed, json;
   std::filesystem::path svg, html;  // the stick plot and the page that shows it
+  std::filesystem::path cif;        // with --export cif, else empty
+  int cifCandidate = 1;             // the rank of the candidate exported
 };
 
 OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options);
 
-// The five files, the search's two first.
+// The five files, the search's two first, and NAME.cif when exported.
 std::vector<std::filesystem::path> outputPathsOf(const OutputFiles& files);
 
 // Creates the output folder; refuses when an output file would be the input.
@@ -31,6 +34,8 @@ void prepareOutput(const std::string& input, const OutputFiles& files);
 // files follow; nothing takes the real names before the set is complete.
 struct StagedOutput {
   staging::StagedFile longOutput, condensed, json, svg, html;
+  std::optional<staging::StagedFile> cif;  // with --export cif
+  int cifCandidate = 1;
 };
 
 // Throws input::InputError naming the file when a temporary cannot be made.
