@@ -7,6 +7,7 @@
 #include "input/peak_list_file.h"
 #include "input/position_units.h"
 #include "input/wavelengths.h"
+#include "lab/kalpha2_companions.h"
 
 namespace kavri::app {
 namespace {
@@ -22,7 +23,10 @@ const char* formatDescription(const std::string& format) {
 }  // namespace
 
 input::PeakList readInputFile(const std::string& input, const IndexOptions& options) {
-  return input::readPeakList(input, options.reading);
+  input::PeakList list = input::readPeakList(input, options.reading);
+  // The batch mode's search reads the lines as they are.
+  if (!options.keepKAlpha2 && !options.asBatch) lab::setAsideKAlpha2Companions(list);
+  return list;
 }
 
 IndexedFile indexPeakListFile(const input::PeakList& list, const IndexOptions& options) {

@@ -53,6 +53,10 @@ ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
   j["esd"] = cellJson(fit.esd, fit.volumeEsd);
   j["zero_shift"] = fit.zero;
   j["zero_shift_esd"] = fit.zeroEsd;
+  j["zero_refined"] = fit.zeroRefined;
+  j["sample_displacement"] = fit.displacement;
+  j["sample_displacement_esd"] = fit.displacementEsd;
+  j["displacement_refined"] = fit.displacementRefined;
   j["refinement"] = fit.status == verdict::LatticeFit::Status::refined            ? "refined"
                     : fit.status == verdict::LatticeFit::Status::refinedWithoutZero ? "refined without zero"
                                                                                   : "not refined";
@@ -116,6 +120,15 @@ std::string jsonResultOf(const IndexReport& report) {
   j["line_count"] = report.data.lines.size();
   j["settings"] = settingsJson(report.settings, report.data.wavelength);
   j["refine_zero"] = report.refineZero;
+  ordered_json companions = ordered_json::array();
+  for (const input::KAlpha2Companion& c : report.kAlpha2Companions) {
+    companions.push_back({{"position", c.position},
+                          {"line", c.sourceLine},
+                          {"parent_position", c.parentPosition},
+                          {"parent_line", c.parentSourceLine},
+                          {"expected_position", c.expectedPosition}});
+  }
+  j["kalpha2_companions"] = companions;
   j["search"] = {{"end", report.searchEnd},
                  {"passes", report.searchPasses},
                  {"readings", report.readings},

@@ -32,6 +32,8 @@ class Schedule {
         [&] { return zeroPasses(estimatedZeroCorrections(data_, search_.verdict)); },
         [&] { return impurityPasses(true); },
         [&] { return impurityPasses(false); },
+        [&] { return zeroPasses(zeroGridCorrections(data_, searchedCorrections(), innerZeroRange)); },
+        [&] { return impurityPasses(false); },
         [&] { return zeroPasses(zeroGridCorrections(data_, searchedCorrections())); },
         [&] { return impurityPasses(false); },
     };
@@ -45,10 +47,8 @@ class Schedule {
 
  private:
   bool zeroRefined() const { return settings_.verdict.refineZero; }
-  bool canCorrectZero() const {
-    return list_.unit == input::PositionUnit::twoTheta || list_.unit == input::PositionUnit::theta ||
-           list_.unit == input::PositionUnit::dSpacing;
-  }
+  // Only where a zero error can be (see PeakList::wavelengthStated).
+  bool canCorrectZero() const { return data_.onTwoThetaScale; }
 
   // The zero the best candidate refined, as the correction of later passes.
   double bestZero() const {

@@ -58,8 +58,10 @@ bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vec
 //    lines each of the three leading candidates leaves unindexed among the
 //    first 20 (one to four of them) left out;
 // 4. the lines the new leading candidates leave unindexed, left out;
-// 5. the rest of the zero grid;
-// 6. the lines the leading candidates leave unindexed once more.
+// 5. the rest of the zero grid over the common shifts (±innerZeroRange);
+// 6. the lines the leading candidates leave unindexed once more;
+// 7. the rest of the zero grid, out to ±zeroSearchRange;
+// 8. the lines the leading candidates leave unindexed once more.
 // The passes and their solutions are merged in the planned order, so the
 // result is the same for any number of threads.
 ScheduledSearch runScheduledSearch(const input::PeakList& list, const verdict::ObservedData& data,

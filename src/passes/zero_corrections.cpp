@@ -89,10 +89,11 @@ std::vector<double> estimatedZeroCorrections(const verdict::ObservedData& data, 
   return distinctCorrections(proposals, {}, gridStep(data.wavelength), mostEstimatedCorrections);
 }
 
-std::vector<double> zeroGridCorrections(const verdict::ObservedData& data, const std::vector<double>& searched) {
+std::vector<double> zeroGridCorrections(const verdict::ObservedData& data, const std::vector<double>& searched,
+                                        double range) {
   const double step = gridStep(data.wavelength);
   std::vector<double> proposals;
-  const int gridPoints = static_cast<int>(std::round(zeroSearchRange / step));
+  const int gridPoints = static_cast<int>(std::round(std::min(range, zeroSearchRange) / step));
   for (int k = 1; k <= gridPoints; ++k) {
     proposals.push_back(k * step);
     proposals.push_back(-k * step);
