@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "input/core_reading.h"
 #include "passes/index_defaults.h"
 #include "passes/pass_pool.h"
 #include "passes/zero_corrections.h"
@@ -28,6 +29,9 @@ class Schedule {
   ScheduledSearch run() {
     runStage({PassSpec{}});
     if (!settings_.furtherPasses) return std::move(search_);
+    // The limit the search on the data as given took (the cards, else the defaults).
+    const double sinSquareLimit = input::readWithCore(search_.passes.front().dataSetText).params.SSQTL;
+    const int testLines = linesBelowSinSquareLimit(data_, sinSquareLimit);
     const std::vector<std::function<std::vector<PassSpec>()>> stages = {
         [&] { return zeroPasses(estimatedZeroCorrections(data_, search_.verdict)); },
         [&] { return impurityPasses(true); },
@@ -39,7 +43,7 @@ class Schedule {
     };
     for (const auto& plan : stages) {
       if (interruptSignal() != 0) break;  // what the passes so far found is the result
-      if (isSettled(search_.verdict, zeroRefined(), searchedZeros(), triedLeftOut_)) break;
+      if (isSettled(search_.verdict, zeroRefined(), searchedZeros(), triedLeftOut_, testLines)) break;
       runStage(plan());
     }
     return std::move(search_);
@@ -183,11 +187,17 @@ class Schedule {
 }  // namespace
 
 bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,
-               const std::set<std::vector<int>>& leftOut) {
+               const std::set<std::vector<int>>& leftOut, int testLines) {
   const verdict::Candidate* best = verdict.best();
   if (best == nullptr) return false;
   if (std::find(best->flags.begin(), best->flags.end(), "implausible") != best->flags.end()) return false;
   if (best->merit.M < settledMerit) return false;
+  const bool fewTestLines = testLines < settledTestLines;
+  if (fewTestLines && best->merit.M < settledMeritOnFewTestLines) return false;
+  if (best->merit.F < settledF || best->merit.lines <= 0 ||
+      best->merit.calculatedLines > settledCalculatedRatio * best->merit.lines) {
+    return false;
+  }
   // Some pass searched the lines corrected by about the best zero.
   const bool zeroSearched = std::any_of(searchedZeros.begin(), searchedZeros.end(), [&](double zero) {
     return std::fabs(best->fit.zero - zero) <= settledZero;
@@ -197,7 +207,15 @@ bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vec
   for (int i = 0; i < best->merit.lines && i < static_cast<int>(best->fit.matches.size()); ++i) {
     if (!best->fit.matches[i].indexed) unindexed.push_back(i + 1);
   }
+  if (static_cast<int>(unindexed.size()) > (fewTestLines ? 0 : settledUnindexed)) return false;
   return unindexed.empty() || leftOut.count(unindexed) > 0;
+}
+
+int linesBelowSinSquareLimit(const verdict::ObservedData& data, double sinSquareLimit) {
+  const double lambdaSquared = data.wavelength * data.wavelength;
+  return static_cast<int>(std::count_if(data.lines.begin(), data.lines.end(), [&](const verdict::ObservedLine& line) {
+    return line.q * lambdaSquared / 4.0 <= sinSquareLimit;
+  }));
 }
 
 ScheduledSearch runScheduledSearch(const input::PeakList& list, const verdict::ObservedData& data,

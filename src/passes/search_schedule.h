@@ -40,13 +40,33 @@ struct ScheduledSearch {
 // at least settledMerit, its refined zero (where a zero is refined) lies
 // within settledZero of the correction of some pass already run, and it
 // either indexes every one of the first 20 lines or leaves unindexed only
-// lines that a pass has already left out: a further pass would search the
-// same data, at another zero or without other lines, for a cell the best
-// one already explains. No further pass is run then.
+// lines (at most settledUnindexed) that a pass has already left out: a
+// further pass would search the same data, at another zero or without
+// other lines, for a cell the best one already explains. No further pass
+// is run then. Never settled, whatever M(20) says:
+// - when fewer than settledTestLines observed lines lie below the search's
+//   sin²θ limit (SSQTL): the trial cells come from so few lines that one
+//   wrong line (an impurity, a Kα2 line, a zero error) spoils them all;
+//   unless the best indexes every one of the first 20 lines with M(20) of
+//   at least settledMeritOnFewTestLines (clean data of a small cell, where
+//   the further passes would cost more than the whole search);
+// - on a cell that fits by sheer number of reflections: F(20) below
+//   settledF or more than settledCalculatedRatio calculated lines per
+//   observed one (de Wolff's M(20) charges N_calc only in part; true cells
+//   of the public sets stay below 3, a wrong cell of 1167 Å³ on NaCl's 15
+//   lines has 36).
 constexpr double settledMerit = 20.0;
 constexpr double settledZero = 0.0125;
+constexpr int settledUnindexed = 2;
+constexpr int settledTestLines = 8;
+constexpr double settledMeritOnFewTestLines = 100.0;
+constexpr double settledF = 10.0;
+constexpr double settledCalculatedRatio = 3.0;
 bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,
-               const std::set<std::vector<int>>& leftOut);
+               const std::set<std::vector<int>>& leftOut, int testLines = settledTestLines);
+
+// The observed lines with sin²θ at most the limit (at the data's wavelength).
+int linesBelowSinSquareLimit(const verdict::ObservedData& data, double sinSquareLimit);
 
 // Stages, each run on the pool and judged before the next is planned, and
 // none once the verdict is settled:
