@@ -38,8 +38,8 @@ class Schedule {
         [&] { return impurityPasses(false); },
         [&] { return zeroPasses(zeroGridCorrections(data_, searchedCorrections(), innerZeroRange)); },
         [&] { return impurityPasses(false); },
-        [&] { return zeroPasses(zeroGridCorrections(data_, searchedCorrections())); },
-        [&] { return impurityPasses(false); },
+        [&] { return outerZeroPasses(); },
+        [&] { return outerRingSearched_ ? impurityPasses(false) : std::vector<PassSpec>{}; },
     };
     for (const auto& plan : stages) {
       if (interruptSignal() != 0) break;  // what the passes so far found is the result
@@ -58,7 +58,15 @@ class Schedule {
   double bestZero() const {
     const verdict::Candidate* best = search_.verdict.best();
     if (best == nullptr || best->fit.status != verdict::LatticeFit::Status::refined || !canCorrectZero()) return 0.0;
-    return std::round(best->fit.zero * 1000.0) / 1000.0;
+    return std::round(searchedShiftOf(*best) * 1000.0) / 1000.0;
+  }
+
+  // The zero grid beyond the common shifts, only while the best cell is a
+  // poor one (see worthOuterZeros).
+  std::vector<PassSpec> outerZeroPasses() {
+    if (!worthOuterZeros(search_.verdict)) return {};
+    outerRingSearched_ = true;
+    return zeroPasses(zeroGridCorrections(data_, searchedCorrections()));
   }
 
   std::vector<PassSpec> zeroPasses(const std::vector<double>& corrections) const {
@@ -123,7 +131,7 @@ class Schedule {
       const std::vector<int> unindexed = unindexedAmongFirst(candidates[i]);
       if (unindexed.empty() || static_cast<int>(unindexed.size()) > mostLinesLeftOut) continue;
       const double candidateZero = candidates[i].fit.status == verdict::LatticeFit::Status::refined && canCorrectZero()
-                                       ? std::round(candidates[i].fit.zero * 1000.0) / 1000.0
+                                       ? std::round(searchedShiftOf(candidates[i]) * 1000.0) / 1000.0
                                        : 0.0;
       addLeftOut(stage, unindexed, candidateZero);
     }
@@ -179,12 +187,30 @@ class Schedule {
   const ScheduleSettings& settings_;
   std::vector<input::CardStatement> defaults_;
   std::set<std::vector<int>> triedLeftOut_;
+  bool outerRingSearched_ = false;
   ScheduledSearch search_;
   int planned_ = 0;
   int done_ = 0;
 };
 
 }  // namespace
+
+bool fitsByItsLines(const verdict::Candidate& c) {
+  return c.merit.F >= settledF && c.merit.lines > 0 &&
+         c.merit.calculatedLines <= settledCalculatedRatio * c.merit.lines;
+}
+
+double searchedShiftOf(const verdict::Candidate& c) {
+  if (!c.fit.displacementRefined || c.fit.matches.empty()) return c.fit.zero;
+  return c.fit.scale().shiftAt(c.fit.matches.front().twoThetaCalc);
+}
+
+bool worthOuterZeros(const verdict::Verdict& verdict) {
+  const verdict::Candidate* best = verdict.best();
+  if (best == nullptr) return true;
+  if (std::find(best->flags.begin(), best->flags.end(), "implausible") != best->flags.end()) return true;
+  return best->merit.M < settledMerit || best->merit.unindexedInFirst > outerZerosUnindexed || !fitsByItsLines(*best);
+}
 
 bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,
                const std::set<std::vector<int>>& leftOut, int testLines) {
@@ -194,20 +220,19 @@ bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vec
   if (best->merit.M < settledMerit) return false;
   const bool fewTestLines = testLines < settledTestLines;
   if (fewTestLines && best->merit.M < settledMeritOnFewTestLines) return false;
-  if (best->merit.F < settledF || best->merit.lines <= 0 ||
-      best->merit.calculatedLines > settledCalculatedRatio * best->merit.lines) {
-    return false;
-  }
-  // Some pass searched the lines corrected by about the best zero.
+  if (!fitsByItsLines(*best)) return false;
+  // Some pass searched the lines corrected by about the best zero (with a
+  // displacement, the shift of the first lines, where the test lines lie).
+  const double shift = searchedShiftOf(*best);
   const bool zeroSearched = std::any_of(searchedZeros.begin(), searchedZeros.end(), [&](double zero) {
-    return std::fabs(best->fit.zero - zero) <= settledZero;
+    return std::fabs(shift - zero) <= settledZero;
   });
   if (zeroRefined && !zeroSearched) return false;
   std::vector<int> unindexed;
   for (int i = 0; i < best->merit.lines && i < static_cast<int>(best->fit.matches.size()); ++i) {
     if (!best->fit.matches[i].indexed) unindexed.push_back(i + 1);
   }
-  if (static_cast<int>(unindexed.size()) > (fewTestLines ? 0 : settledUnindexed)) return false;
+  if (static_cast<int>(unindexed.size()) > (fewTestLines ? 1 : settledUnindexed)) return false;
   return unindexed.empty() || leftOut.count(unindexed) > 0;
 }
 

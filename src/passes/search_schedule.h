@@ -59,11 +59,27 @@ constexpr double settledMerit = 20.0;
 constexpr double settledZero = 0.0125;
 constexpr int settledUnindexed = 2;
 constexpr int settledTestLines = 8;
-constexpr double settledMeritOnFewTestLines = 100.0;
+constexpr double settledMeritOnFewTestLines = 50.0;
 constexpr double settledF = 10.0;
 constexpr double settledCalculatedRatio = 3.0;
 bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,
                const std::set<std::vector<int>>& leftOut, int testLines = settledTestLines);
+
+// F(20) and N_calc/N_obs of a cell that fits by its lines, not by the
+// number of its reflections (the last two tests above).
+bool fitsByItsLines(const verdict::Candidate& c);
+
+// The zero correction whose pass searched the lines as the candidate's fit
+// corrects them: its zero, or with a displacement the shift at the first line.
+double searchedShiftOf(const verdict::Candidate& c);
+
+// The zero grid beyond ±innerZeroRange is searched only while the best
+// candidate is poor: none, implausible, M(20) below settledMerit, more than
+// outerZerosUnindexed of the first 20 lines unindexed, or not fitting by
+// its lines. A cell that the common shifts let the search find well is
+// not one a shift of 0.3 to 0.5° would beat.
+constexpr int outerZerosUnindexed = 2;
+bool worthOuterZeros(const verdict::Verdict& verdict);
 
 // The observed lines with sin²θ at most the limit (at the data's wavelength).
 int linesBelowSinSquareLimit(const verdict::ObservedData& data, double sinSquareLimit);
@@ -80,8 +96,9 @@ int linesBelowSinSquareLimit(const verdict::ObservedData& data, double sinSquare
 // 4. the lines the new leading candidates leave unindexed, left out;
 // 5. the rest of the zero grid over the common shifts (±innerZeroRange);
 // 6. the lines the leading candidates leave unindexed once more;
-// 7. the rest of the zero grid, out to ±zeroSearchRange;
-// 8. the lines the leading candidates leave unindexed once more.
+// 7. the rest of the zero grid, out to ±zeroSearchRange, while the best
+//    cell is poor (worthOuterZeros);
+// 8. after those, the lines the leading candidates leave unindexed once more.
 // The passes and their solutions are merged in the planned order, so the
 // result is the same for any number of threads.
 ScheduledSearch runScheduledSearch(const input::PeakList& list, const verdict::ObservedData& data,

@@ -66,10 +66,10 @@ TEST(SettledVerdict, OnlyWhenNoFurtherPassCanSearchOtherData) {
   }
   // Without a refined zero the zero does not count.
   EXPECT_TRUE(isSettled(verdictWithBest(100, 0, 0.08), false, {0.0}, {}));
-  // Trial cells from fewer than 8 test lines are no ground to stop on.
-  EXPECT_FALSE(isSettled(verdictWithBest(99, 0, 0.0), true, {0.0}, {}, 7));
-  EXPECT_FALSE(isSettled(verdictWithBest(500, 4, 0.0), true, {0.0}, {{4}}, 7));
-  EXPECT_TRUE(isSettled(verdictWithBest(100, 0, 0.0), true, {0.0}, {}, 7));
+  // Trial cells from fewer than 8 test lines need M(20) 50 and at most one line left out.
+  EXPECT_FALSE(isSettled(verdictWithBest(49, 0, 0.0), true, {0.0}, {}, 7));
+  EXPECT_FALSE(isSettled(withUnindexed(verdictWithBest(500, 4, 0.0), {5}), true, {0.0}, {{4, 5}}, 7));
+  EXPECT_TRUE(isSettled(verdictWithBest(50, 4, 0.0), true, {0.0}, {{4}}, 7));
   EXPECT_TRUE(isSettled(verdictWithBest(100, 0, 0.0), true, {0.0}, {}, 8));
 }
 
