@@ -232,7 +232,7 @@ bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vec
   for (int i = 0; i < best->merit.lines && i < static_cast<int>(best->fit.matches.size()); ++i) {
     if (!best->fit.matches[i].indexed) unindexed.push_back(i + 1);
   }
-  if (static_cast<int>(unindexed.size()) > (fewTestLines ? 1 : settledUnindexed)) return false;
+  if (static_cast<int>(unindexed.size()) > settledUnindexed) return false;
   return unindexed.empty() || leftOut.count(unindexed) > 0;
 }
 

@@ -47,9 +47,9 @@ struct ScheduledSearch {
 // - when fewer than settledTestLines observed lines lie below the search's
 //   sin²θ limit (SSQTL): the trial cells come from so few lines that one
 //   wrong line (an impurity, a Kα2 line, a zero error) spoils them all;
-//   unless the best indexes every one of the first 20 lines with M(20) of
-//   at least settledMeritOnFewTestLines (clean data of a small cell, where
-//   the further passes would cost more than the whole search);
+//   unless the best has M(20) of at least settledMeritOnFewTestLines
+//   (clean data of a small cell, where the further passes would cost more
+//   than the whole search);
 // - on a cell that fits by sheer number of reflections: F(20) below
 //   settledF or more than settledCalculatedRatio calculated lines per
 //   observed one (de Wolff's M(20) charges N_calc only in part; true cells
@@ -57,7 +57,7 @@ struct ScheduledSearch {
 //   lines has 36).
 constexpr double settledMerit = 20.0;
 constexpr double settledZero = 0.0125;
-constexpr int settledUnindexed = 2;
+constexpr int settledUnindexed = 3;
 constexpr int settledTestLines = 8;
 constexpr double settledMeritOnFewTestLines = 50.0;
 constexpr double settledF = 10.0;

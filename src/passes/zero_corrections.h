@@ -28,9 +28,11 @@ constexpr int mostEstimatedCorrections = 5;
 std::vector<double> estimatedZeroCorrections(const verdict::ObservedData& data, const verdict::Verdict& sofar);
 
 // The rest of a grid over ±range with steps of 0.05° (0.025° below 1.2 Å,
-// where the tolerances in 2θ are tighter): the points not within half a
-// step of a correction already searched or of 0, nearest to 0 first. The
-// schedule searches the common shifts (±innerZeroRange) before the rest.
+// where the tolerances in 2θ are tighter) out to ±innerZeroRange, and of
+// twice that beyond (a large shift is rarer, and the estimates from orders
+// and the refined zeros of the leading candidates propose it too): the
+// points not within half a step of a correction already searched or of 0,
+// nearest to 0 first. The schedule searches the common shifts first.
 constexpr double innerZeroRange = 0.25;
 std::vector<double> zeroGridCorrections(const verdict::ObservedData& data, const std::vector<double>& searched,
                                         double range = zeroSearchRange);

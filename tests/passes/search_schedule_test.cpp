@@ -56,7 +56,9 @@ TEST(SettledVerdict, OnlyWhenNoFurtherPassCanSearchOtherData) {
       {"an unindexed line not yet left out", verdictWithBest(100, 4, 0.0), {0.0}, {{3}}, false},
       {"an unindexed line already left out", verdictWithBest(100, 4, 0.0), {0.0}, {{4}}, true},
       {"three unindexed lines already left out", withUnindexed(verdictWithBest(100, 4, 0.0), {5, 6}), {0.0},
-       {{4, 5, 6}}, false},
+       {{4, 5, 6}}, true},
+      {"four unindexed lines already left out", withUnindexed(verdictWithBest(100, 4, 0.0), {5, 6, 7}), {0.0},
+       {{4, 5, 6, 7}}, false},
       {"F(20) below 10", withFigures(verdictWithBest(100, 0, 0.0), 9.9, 36), {0.0}, {}, false},
       {"more than 3 calculated lines per observed one", withFigures(verdictWithBest(100, 0, 0.0), 40, 61), {0.0}, {},
        false},
@@ -66,9 +68,8 @@ TEST(SettledVerdict, OnlyWhenNoFurtherPassCanSearchOtherData) {
   }
   // Without a refined zero the zero does not count.
   EXPECT_TRUE(isSettled(verdictWithBest(100, 0, 0.08), false, {0.0}, {}));
-  // Trial cells from fewer than 8 test lines need M(20) 50 and at most one line left out.
+  // Trial cells from fewer than 8 test lines need M(20) of 50.
   EXPECT_FALSE(isSettled(verdictWithBest(49, 0, 0.0), true, {0.0}, {}, 7));
-  EXPECT_FALSE(isSettled(withUnindexed(verdictWithBest(500, 4, 0.0), {5}), true, {0.0}, {{4, 5}}, 7));
   EXPECT_TRUE(isSettled(verdictWithBest(50, 4, 0.0), true, {0.0}, {{4}}, 7));
   EXPECT_TRUE(isSettled(verdictWithBest(100, 0, 0.0), true, {0.0}, {}, 8));
 }
