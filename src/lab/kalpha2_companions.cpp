@@ -49,7 +49,10 @@ bool onTwoThetaScale(const input::PeakList& list) {
 
 std::string lineList(const std::vector<int>& numbers) {
   std::string text;
-  for (std::size_t i = 0; i < numbers.size(); ++i) text += (i ? ", " : "") + std::to_string(numbers[i]);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(numbers[i]);
+  }
   return text;
 }
 
@@ -127,11 +130,16 @@ void setAsideKAlpha2Companions(input::PeakList& list) {
   list.dataSetText = passes::passDataSetText(list, {}, without);
   list.peaks = std::move(kept);
   list.kAlpha2Companions = companions;
-  const std::string anode = tubeOfKAlpha1(list.wavelength)->anode;
-  list.notes.push_back(std::string(companions.size() == 1 ? "the line on file line " : "the lines on file lines ") +
-                       lineList(lines) + " lie at the " + anode + " Kα2 position of the stronger " +
-                       (companions.size() == 1 ? "line on file line " : "lines on file lines ") + lineList(parents) +
-                       ": taken as Kα2 companions and left out (--keep-ka2 keeps them)");
+  const bool one = companions.size() == 1;
+  std::string note = one ? "the line on file line " : "the lines on file lines ";
+  note += lineList(lines);
+  note += one ? " lies at the " : " lie at the ";
+  note += tubeOfKAlpha1(list.wavelength)->anode;
+  note += one ? " Kα2 position of the stronger line on file line " : " Kα2 position of the stronger lines on file lines ";
+  note += lineList(parents);
+  note += one ? ": taken as its Kα2 companion" : ": taken as their Kα2 companions";
+  note += " and left out (--keep-ka2 keeps them)";
+  list.notes.push_back(std::move(note));
 }
 
 }  // namespace kavri::lab

@@ -59,7 +59,7 @@ constexpr double settledMerit = 20.0;
 constexpr double settledZero = 0.0125;
 constexpr int settledUnindexed = 3;
 constexpr int settledTestLines = 8;
-constexpr double settledMeritOnFewTestLines = 50.0;
+constexpr double settledMeritOnFewTestLines = 30.0;
 constexpr double settledF = 10.0;
 constexpr double settledCalculatedRatio = 3.0;
 bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,

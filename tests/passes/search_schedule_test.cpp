@@ -68,9 +68,9 @@ TEST(SettledVerdict, OnlyWhenNoFurtherPassCanSearchOtherData) {
   }
   // Without a refined zero the zero does not count.
   EXPECT_TRUE(isSettled(verdictWithBest(100, 0, 0.08), false, {0.0}, {}));
-  // Trial cells from fewer than 8 test lines need M(20) of 50.
-  EXPECT_FALSE(isSettled(verdictWithBest(49, 0, 0.0), true, {0.0}, {}, 7));
-  EXPECT_TRUE(isSettled(verdictWithBest(50, 4, 0.0), true, {0.0}, {{4}}, 7));
+  // Trial cells from fewer than 8 test lines need M(20) of 30.
+  EXPECT_FALSE(isSettled(verdictWithBest(29, 0, 0.0), true, {0.0}, {}, 7));
+  EXPECT_TRUE(isSettled(verdictWithBest(30, 4, 0.0), true, {0.0}, {{4}}, 7));
   EXPECT_TRUE(isSettled(verdictWithBest(100, 0, 0.0), true, {0.0}, {}, 8));
 }
 
