@@ -104,14 +104,20 @@ class Schedule {
     return lines;
   }
 
-  void addLeftOut(std::vector<PassSpec>& stage, std::vector<int> lines, double zero) {
+  void addLeftOut(std::vector<PassSpec>& stage, std::vector<int> lines, double zero, bool again = false) {
     std::sort(lines.begin(), lines.end());
-    if (!triedLeftOut_.insert(lines).second) return;
+    if (!triedLeftOut_.insert(lines).second && !again) return;
     PassSpec spec;
     spec.kind = PassKind::linesLeftOut;
     spec.linesLeftOut = lines;
     spec.zeroCorrection = zero;
     stage.push_back(spec);
+  }
+
+  bool nearSearchedFirstLines(double zero) const {
+    const double step = data_.wavelength < 1.2 ? 0.025 : 0.05;
+    return std::any_of(firstLinesZeros_.begin(), firstLinesZeros_.end(),
+                       [&](double z) { return std::fabs(z - zero) < step; });
   }
 
   std::vector<PassSpec> impurityPasses(bool first) {
@@ -125,6 +131,13 @@ class Schedule {
       stage.push_back(relaxed);
       const int lines = std::min<int>(firstLinesLeftOut, static_cast<int>(list_.peaks.size()));
       for (int k = 1; k <= lines; ++k) addLeftOut(stage, {k}, zero);
+      firstLinesZeros_.push_back(zero);
+    } else if (worthOuterZeros(search_.verdict) && !nearSearchedFirstLines(zero)) {
+      // A zero and a foreign line among the first ones together: the first
+      // lines left out once more, at the zero the best cell has come to.
+      const int lines = std::min<int>(firstLinesLeftOut, static_cast<int>(list_.peaks.size()));
+      for (int k = 1; k <= lines; ++k) addLeftOut(stage, {k}, zero, true);
+      firstLinesZeros_.push_back(zero);
     }
     const auto& candidates = search_.verdict.candidates;
     for (std::size_t i = 0; i < candidates.size() && static_cast<int>(i) < leadingCandidates; ++i) {
@@ -188,6 +201,7 @@ class Schedule {
   std::vector<input::CardStatement> defaults_;
   std::set<std::vector<int>> triedLeftOut_;
   bool outerRingSearched_ = false;
+  std::vector<double> firstLinesZeros_;  // the zeros at which the first lines were left out one by one
   ScheduledSearch search_;
   int planned_ = 0;
   int done_ = 0;
