@@ -132,7 +132,7 @@ class Schedule {
       const int lines = std::min<int>(firstLinesLeftOut, static_cast<int>(list_.peaks.size()));
       for (int k = 1; k <= lines; ++k) addLeftOut(stage, {k}, zero);
       firstLinesZeros_.push_back(zero);
-    } else if (worthOuterZeros(search_.verdict) && !nearSearchedFirstLines(zero)) {
+    } else if (firstLinesZeros_.size() < 2 && worthOuterZeros(search_.verdict) && !nearSearchedFirstLines(zero)) {
       // A zero and a foreign line among the first ones together: the first
       // lines left out once more, at the zero the best cell has come to.
       const int lines = std::min<int>(firstLinesLeftOut, static_cast<int>(list_.peaks.size()));
