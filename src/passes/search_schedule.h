@@ -99,6 +99,9 @@ int linesBelowSinSquareLimit(const verdict::ObservedData& data, double sinSquare
 // 7. the rest of the zero grid, out to ±zeroSearchRange, while the best
 //    cell is poor (worthOuterZeros);
 // 8. after those, the lines the leading candidates leave unindexed once more.
+// In stages 4, 6 and 8, while the best cell is poor and its zero has moved
+// by a grid step from the one of stage 3, the first three lines are left
+// out again one by one at the new zero (once in a run).
 // The passes and their solutions are merged in the planned order, so the
 // result is the same for any number of threads.
 ScheduledSearch runScheduledSearch(const input::PeakList& list, const verdict::ObservedData& data,
