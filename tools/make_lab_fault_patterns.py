@@ -88,7 +88,7 @@ def main():
     src = sys.argv[1] if len(sys.argv) > 1 else "/work/shared/patterns"
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "..", "tests", "data", "lab-faults")
     os.makedirs(out, exist_ok=True)
-    p = {n: read_cards(os.path.join(src, "p%02d.dat" % n)) for n in range(2, 10)}
+    p = {n: read_cards(os.path.join(src, "p%02d.dat" % n)) for n in list(range(2, 10)) + [13]}
 
     title, lines, cards = p[9]
     write_cards(os.path.join(out, "p09-zero-plus-0.30.dat"), title + ", zero +0.30", zero_shift(lines, 0.30), cards)
@@ -102,6 +102,10 @@ def main():
         title, lines, cards = p[n]
         write_cards(os.path.join(out, "p%02d-kalpha2.dat" % n), title + ", Cu Ka2 not stripped",
                     with_kalpha2(lines), cards)
+    title, lines, cards = p[13]
+    foreign = [(lines[0][0] - 1.37, 40)]
+    write_cards(os.path.join(out, "p13-foreign-line-zero-plus-0.30.dat"),
+                title + ", a foreign line 1.37 deg below the first, zero +0.30", zero_shift(foreign + lines, 0.30), cards)
     title, lines, cards = p[4]
     write_d_list(os.path.join(out, "p04-d-spacings.txt"), "rutile, d-spacings in A, no wavelength", d_spacings(lines))
     write_d_list(os.path.join(out, "nacl-short-d.txt"), "NaCl, d-spacings in A down to 0.72 A, no wavelength",

@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LabCase{"p09-zero-plus-0.30.dat", {"oP", 4.7535, 10.1943}, 0.30, NAN},
                       LabCase{"p02-zero-plus-0.30.dat", halite, 0.30, NAN},
                       LabCase{"p02-two-wrong-lines.dat", halite, NAN, NAN},
-                      LabCase{"p02-displacement-0.4mm.dat", halite, NAN, -0.191}),
+                      LabCase{"p02-displacement-0.4mm.dat", halite, NAN, -0.191},
+                      LabCase{"p13-foreign-line-zero-plus-0.30.dat", {"mC", 12.2145, 5.7979}, 0.30, NAN}),
     [](const ::testing::TestParamInfo<LabCase>& info) {
       std::string name = fs::path(info.param.file).stem().string();
       for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
