@@ -165,6 +165,8 @@ ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
       o.refineZero = false;
     } else if (name == "--no-space-groups") {
       o.spaceGroups = false;
+    } else if (name == "--keep-ka2") {
+      o.keepKAlpha2 = true;
     } else if (name == "--show-search") {
       o.showSearch = true;
     } else if (name == "--as-batch") {
@@ -249,11 +251,15 @@ std::string indexUsage() {
          "  --single-pass    only the search on the data as given (with the settings\n"
          "                   above), no zero corrections or impurity passes\n"
          "  --no-zero        do not refine a zero point of the 2theta scale (it is\n"
-         "                   refined by default for angles and d-spacings)\n"
+         "                   refined by default for angles, and for d-spacings of\n"
+         "                   a stated wavelength), nor a sample displacement\n"
          "  --space-groups N  show the space-group classes of candidate N on the\n"
          "                   console and the page (default: the best; NAME.json has\n"
          "                   them for every candidate)\n"
          "  --no-space-groups  no space-group classes at all\n"
+         "  --keep-ka2       keep lines at the Kalpha2 position of a stronger line\n"
+         "                   (with a Cu, Co, Fe, Cr, Mo or Ag Kalpha1 wavelength they\n"
+         "                   are taken as its companions and left out)\n"
          "  --show-search    show the progress lines of the first search (one FILE)\n"
          "  --export cif     also write DIR/NAME.cif: the best cell with its e.s.d.s, the\n"
          "                   lattice, the zero, the figures of merit and the indexed\n"

@@ -14,6 +14,7 @@ struct IndexOptions {
   std::optional<std::string> outputDirectory;  // default: each input's folder
   input::ReadOptions reading;                  // unit, wavelength, zero, block, search settings
   bool refineZero = true;                      // for angle data
+  bool keepKAlpha2 = false;                    // --keep-ka2: no line set aside as a Kα2 companion
   bool showSearch = false;                     // the search's console lines too
   bool asBatch = false;                        // the search alone, as `kavri IN LONG COND` runs it
   bool singlePass = false;                     // no search beyond the one on the data as given

@@ -81,12 +81,13 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   report.inputFile = list.sourceFile;
   report.format = list.format;
   report.notes = list.notes;
+  report.kAlpha2Companions = list.kAlpha2Companions;
   report.title = list.title;
   report.data = verdict::observedDataOf(list);
   report.settings = list.settings;
-  // d-spacings are taken as coming from a 2θ scan at WAVE, and share its zero error.
-  const bool zeroApplies = report.data.angleData() || report.data.unit == input::PositionUnit::dSpacing;
-  report.refineZero = options.refineZero && zeroApplies;
+  // d-spacings of a stated wavelength are taken as coming from a 2θ scan at
+  // WAVE, and share its zero error; those of none are indexed as given.
+  report.refineZero = options.refineZero && report.data.onTwoThetaScale;
 
   passes::ScheduleSettings settings;
   settings.furtherPasses = !options.asBatch && !options.singlePass;
@@ -94,6 +95,7 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   settings.switches = switchesFor(options);
   settings.threads = threadsFor(options);
   settings.verdict.refineZero = report.refineZero;
+  settings.verdict.fit.refineDisplacement = report.refineZero;
   settings.givenPassFiles = searchFiles;
   settings.givenPassConsole = options.showSearch ? &std::cout : nullptr;
   if (isatty(STDERR_FILENO) == 1 && !options.showSearch && options.passProgress) settings.progress = showProgress;

@@ -8,6 +8,7 @@
 #include "input/position_units.h"
 #include "input/shown_text.h"
 #include "input/wavelengths.h"
+#include "lab/kalpha2_companions.h"
 #include "output/extinction_table.h"
 
 namespace kavri::app {
@@ -39,7 +40,10 @@ std::string statusOf(const verdict::Verdict& verdict) {
 }  // namespace
 
 input::PeakList readInputFile(const std::string& input, const IndexOptions& options) {
-  return input::readPeakList(input, options.reading);
+  input::PeakList list = input::readPeakList(input, options.reading);
+  // The batch mode's search reads the lines as they are.
+  if (!options.keepKAlpha2 && !options.asBatch) lab::setAsideKAlpha2Companions(list);
+  return list;
 }
 
 IndexedFile indexPeakListFile(const input::PeakList& list, const IndexOptions& options) {

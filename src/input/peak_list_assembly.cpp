@@ -122,10 +122,10 @@ void sortByAngle(std::vector<ObservedPeak>& peaks, GivenUnit unit, std::vector<s
 // WAVE at the cards' default is left to the default, which the reader
 // holds exactly; a written 1.5405981 could round differently.
 std::vector<CardStatement> statementsFor(const PeaksAsRead& read, const ReadOptions& options, PositionUnit unit,
-                                         double wavelength, bool unitChanged) {
+                                         double wavelength, bool unitChanged, bool wavelengthChosen) {
   std::vector<CardStatement> decided;
   if (!isCardFormat(read) || unitChanged) decided.push_back({"CHOICE", std::to_string(choiceOf(unit)), 0});
-  const bool waveChanged = !isCardFormat(read) || options.wavelength.has_value();
+  const bool waveChanged = !isCardFormat(read) || options.wavelength.has_value() || wavelengthChosen;
   if (waveChanged && wavelength != cardDefaultWavelength) decided.push_back({"WAVE", cardRealValue(wavelength), 0});
   decided.insert(decided.end(), options.cards.begin(), options.cards.end());
   std::vector<CardStatement> merged = mergedStatements(read.cards, decided);
@@ -238,6 +238,23 @@ bool preparePositions(const std::string& path, std::vector<ObservedPeak>& peaks,
   return changed;
 }
 
+// d-spacings need no wavelength: the cell they give is the same at any.
+// The search works in sin²θ, so it is given one that reaches every line:
+// the cards' default where it does, else Mo Kα1, else one that puts the
+// smallest d at sin θ = 0.95.
+double wavelengthReaching(const std::vector<ObservedPeak>& peaks) {
+  double smallest = 0.0;
+  for (const ObservedPeak& p : peaks) {
+    if (p.position > 0.0 && (smallest == 0.0 || p.position < smallest)) smallest = p.position;
+  }
+  if (smallest == 0.0) return cardDefaultWavelength;
+  for (const char* name : {"CuKa1", "MoKa1"}) {
+    const double lambda = *wavelengthNamed(name);
+    if (lambda < 2.0 * smallest) return lambda;
+  }
+  return 1.9 * smallest;
+}
+
 }  // namespace
 
 PeakList assemblePeakList(const std::string& path, PeaksAsRead read, const ReadOptions& options) {
@@ -255,7 +272,23 @@ PeakList assemblePeakList(const std::string& path, PeaksAsRead read, const ReadO
 
   const GivenUnit given = decideUnit(path, read, options, notes);
   checkStatedWavelength(path, read, options, notes);
-  const double wavelength = decideWavelength(read, options, given, notes);
+  double wavelength = decideWavelength(read, options, given, notes);
+  // A d-list whose wavelength nothing states, or whose lines the cards'
+  // default cannot reach, is indexed as given, without a zero point.
+  bool wavelengthChosen = false;
+  if (given == GivenUnit::dSpacing && !options.wavelength && !read.wavelength) {
+    const double reaching = wavelengthReaching(read.peaks);
+    list.wavelengthStated = isCardFormat(read) && reaching == cardDefaultWavelength;
+    if (!list.wavelengthStated) {
+      wavelengthChosen = reaching != cardDefaultWavelength;
+      notes.push_back("d-spacings with no wavelength stated: indexed as given, no zero point refined" +
+                      std::string(wavelengthChosen ? "; the search's sin²θ scale at " + wavelengthLabel(reaching) +
+                                                         ", which reaches the smallest d"
+                                                   : "") +
+                      " (--wave states the wavelength of the scan)");
+      wavelength = reaching;
+    }
+  }
   GivenUnit unit = given;
   bool peaksChanged = preparePositions(path, read.peaks, unit, wavelength, options, !isCardFormat(read), notes);
   const double scale = intensityScaleFor(read.peaks);
@@ -269,11 +302,12 @@ PeakList assemblePeakList(const std::string& path, PeaksAsRead read, const ReadO
   list.wavelength = wavelength;
 
   const bool unitChanged = options.unit.has_value() || given != unit;
-  const bool cardsChanged = read.cardsRewritten || unitChanged || options.wavelength || !options.cards.empty();
+  const bool cardsChanged =
+      read.cardsRewritten || unitChanged || options.wavelength || wavelengthChosen || !options.cards.empty();
   if (read.cardFileText && !peaksChanged && !cardsChanged) {
     list.dataSetText = *read.cardFileText;
   } else {
-    const std::vector<CardStatement> statements = statementsFor(read, options, list.unit, wavelength, unitChanged);
+    const std::vector<CardStatement> statements = statementsFor(read, options, list.unit, wavelength, unitChanged, wavelengthChosen);
     list.dataSetText = dataSetTextOf(list.title, list.peaks, scale, statements);
   }
   const CoreReading reading = readWithCore(list.dataSetText);

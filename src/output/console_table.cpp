@@ -73,7 +73,7 @@ void writeBestCell(std::ostream& out, const IndexReport& report) {
       << withUncertainty(cell.beta, esd.beta, 3) << "   gamma = " << withUncertainty(cell.gamma, esd.gamma, 3)
       << " deg\n";
   out << "  V = " << withUncertainty(fit.volume, shown.volume, 2) << " A^3";
-  if (report.refineZero && fit.status == verdict::LatticeFit::Status::refined) {
+  if (report.refineZero && fit.status == verdict::LatticeFit::Status::refined && fit.zeroRefined) {
     out << "   zero = " << withUncertainty(fit.zero, fit.zeroEsd, 4) << " deg 2theta";
   }
   out << "\n";

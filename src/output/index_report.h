@@ -18,6 +18,7 @@ struct IndexReport {
   std::string title;
   std::string format = "cards";  // the input format read
   std::vector<std::string> notes;  // what reading it decided (a guessed unit, lines sorted, ...)
+  std::vector<input::KAlpha2Companion> kAlpha2Companions;  // lines set aside before the search
   verdict::ObservedData data;
   RunParameters settings;        // as the search's first reading took them
   bool refineZero = false;

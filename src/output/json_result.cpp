@@ -72,6 +72,10 @@ ordered_json candidateJson(const IndexReport& report, const Candidate& c) {
   j["zero_shift"] = fit.zero;
   const std::optional<double> zeroEsd = zeroUncertaintyOf(fit);
   j["zero_shift_esd"] = zeroEsd ? ordered_json(*zeroEsd) : ordered_json(nullptr);
+  j["zero_refined"] = fit.zeroRefined;
+  j["sample_displacement"] = fit.displacement;
+  j["sample_displacement_esd"] = fit.esdKnown ? ordered_json(fit.displacementEsd) : ordered_json(nullptr);
+  j["displacement_refined"] = fit.displacementRefined;
   j["refinement"] = fit.status == verdict::LatticeFit::Status::refined            ? "refined"
                     : fit.status == verdict::LatticeFit::Status::refinedWithoutZero ? "refined without zero"
                                                                                   : "not refined";
@@ -145,6 +149,15 @@ std::string jsonResultOf(const IndexReport& report) {
   j["line_count"] = report.data.lines.size();
   j["settings"] = settingsJson(report.settings, report.data.wavelength);
   j["refine_zero"] = report.refineZero;
+  ordered_json companions = ordered_json::array();
+  for (const input::KAlpha2Companion& c : report.kAlpha2Companions) {
+    companions.push_back({{"position", c.position},
+                          {"line", c.sourceLine},
+                          {"parent_position", c.parentPosition},
+                          {"parent_line", c.parentSourceLine},
+                          {"expected_position", c.expectedPosition}});
+  }
+  j["kalpha2_companions"] = companions;
   j["search"] = {{"end", report.searchEnd},
                  {"passes", report.searchPasses},
                  {"readings", report.readings},

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "input/core_reading.h"
 #include "passes/index_defaults.h"
 #include "passes/pass_pool.h"
 #include "passes/zero_corrections.h"
@@ -28,16 +29,21 @@ class Schedule {
   ScheduledSearch run() {
     runStage({PassSpec{}});
     if (!settings_.furtherPasses) return std::move(search_);
+    // The limit the search on the data as given took (the cards, else the defaults).
+    const double sinSquareLimit = input::readWithCore(search_.passes.front().dataSetText).params.SSQTL;
+    const int testLines = linesBelowSinSquareLimit(data_, sinSquareLimit);
     const std::vector<std::function<std::vector<PassSpec>()>> stages = {
         [&] { return zeroPasses(estimatedZeroCorrections(data_, search_.verdict)); },
         [&] { return impurityPasses(true); },
         [&] { return impurityPasses(false); },
-        [&] { return zeroPasses(zeroGridCorrections(data_, searchedCorrections())); },
+        [&] { return zeroPasses(zeroGridCorrections(data_, searchedCorrections(), innerZeroRange)); },
         [&] { return impurityPasses(false); },
+        [&] { return outerZeroPasses(); },
+        [&] { return outerRingSearched_ ? impurityPasses(false) : std::vector<PassSpec>{}; },
     };
     for (const auto& plan : stages) {
       if (interruptSignal() != 0) break;  // what the passes so far found is the result
-      if (isSettled(search_.verdict, zeroRefined(), searchedZeros(), triedLeftOut_)) break;
+      if (isSettled(search_.verdict, zeroRefined(), searchedZeros(), triedLeftOut_, testLines)) break;
       runStage(plan());
     }
     return std::move(search_);
@@ -45,16 +51,22 @@ class Schedule {
 
  private:
   bool zeroRefined() const { return settings_.verdict.refineZero; }
-  bool canCorrectZero() const {
-    return list_.unit == input::PositionUnit::twoTheta || list_.unit == input::PositionUnit::theta ||
-           list_.unit == input::PositionUnit::dSpacing;
-  }
+  // Only where a zero error can be (see PeakList::wavelengthStated).
+  bool canCorrectZero() const { return data_.onTwoThetaScale; }
 
   // The zero the best candidate refined, as the correction of later passes.
   double bestZero() const {
     const verdict::Candidate* best = search_.verdict.best();
     if (best == nullptr || best->fit.status != verdict::LatticeFit::Status::refined || !canCorrectZero()) return 0.0;
-    return std::round(best->fit.zero * 1000.0) / 1000.0;
+    return std::round(searchedShiftOf(*best) * 1000.0) / 1000.0;
+  }
+
+  // The zero grid beyond the common shifts, only while the best cell is a
+  // poor one (see worthOuterZeros).
+  std::vector<PassSpec> outerZeroPasses() {
+    if (!worthOuterZeros(search_.verdict)) return {};
+    outerRingSearched_ = true;
+    return zeroPasses(zeroGridCorrections(data_, searchedCorrections()));
   }
 
   std::vector<PassSpec> zeroPasses(const std::vector<double>& corrections) const {
@@ -92,14 +104,20 @@ class Schedule {
     return lines;
   }
 
-  void addLeftOut(std::vector<PassSpec>& stage, std::vector<int> lines, double zero) {
+  void addLeftOut(std::vector<PassSpec>& stage, std::vector<int> lines, double zero, bool again = false) {
     std::sort(lines.begin(), lines.end());
-    if (!triedLeftOut_.insert(lines).second) return;
+    if (!triedLeftOut_.insert(lines).second && !again) return;
     PassSpec spec;
     spec.kind = PassKind::linesLeftOut;
     spec.linesLeftOut = lines;
     spec.zeroCorrection = zero;
     stage.push_back(spec);
+  }
+
+  bool nearSearchedFirstLines(double zero) const {
+    const double step = data_.wavelength < 1.2 ? 0.025 : 0.05;
+    return std::any_of(firstLinesZeros_.begin(), firstLinesZeros_.end(),
+                       [&](double z) { return std::fabs(z - zero) < step; });
   }
 
   std::vector<PassSpec> impurityPasses(bool first) {
@@ -113,13 +131,20 @@ class Schedule {
       stage.push_back(relaxed);
       const int lines = std::min<int>(firstLinesLeftOut, static_cast<int>(list_.peaks.size()));
       for (int k = 1; k <= lines; ++k) addLeftOut(stage, {k}, zero);
+      firstLinesZeros_.push_back(zero);
+    } else if (firstLinesZeros_.size() < 2 && worthOuterZeros(search_.verdict) && !nearSearchedFirstLines(zero)) {
+      // A zero and a foreign line among the first ones together: the first
+      // lines left out once more, at the zero the best cell has come to.
+      const int lines = std::min<int>(firstLinesLeftOut, static_cast<int>(list_.peaks.size()));
+      for (int k = 1; k <= lines; ++k) addLeftOut(stage, {k}, zero, true);
+      firstLinesZeros_.push_back(zero);
     }
     const auto& candidates = search_.verdict.candidates;
     for (std::size_t i = 0; i < candidates.size() && static_cast<int>(i) < leadingCandidates; ++i) {
       const std::vector<int> unindexed = unindexedAmongFirst(candidates[i]);
       if (unindexed.empty() || static_cast<int>(unindexed.size()) > mostLinesLeftOut) continue;
       const double candidateZero = candidates[i].fit.status == verdict::LatticeFit::Status::refined && canCorrectZero()
-                                       ? std::round(candidates[i].fit.zero * 1000.0) / 1000.0
+                                       ? std::round(searchedShiftOf(candidates[i]) * 1000.0) / 1000.0
                                        : 0.0;
       addLeftOut(stage, unindexed, candidateZero);
     }
@@ -175,6 +200,8 @@ class Schedule {
   const ScheduleSettings& settings_;
   std::vector<input::CardStatement> defaults_;
   std::set<std::vector<int>> triedLeftOut_;
+  bool outerRingSearched_ = false;
+  std::vector<double> firstLinesZeros_;  // the zeros at which the first lines were left out one by one
   ScheduledSearch search_;
   int planned_ = 0;
   int done_ = 0;
@@ -182,22 +209,52 @@ class Schedule {
 
 }  // namespace
 
+bool fitsByItsLines(const verdict::Candidate& c) {
+  return c.merit.F >= settledF && c.merit.lines > 0 &&
+         c.merit.calculatedLines <= settledCalculatedRatio * c.merit.lines;
+}
+
+double searchedShiftOf(const verdict::Candidate& c) {
+  if (!c.fit.displacementRefined || c.fit.matches.empty()) return c.fit.zero;
+  return c.fit.scale().shiftAt(c.fit.matches.front().twoThetaCalc);
+}
+
+bool worthOuterZeros(const verdict::Verdict& verdict) {
+  const verdict::Candidate* best = verdict.best();
+  if (best == nullptr) return true;
+  if (std::find(best->flags.begin(), best->flags.end(), "implausible") != best->flags.end()) return true;
+  return best->merit.M < settledMerit || best->merit.unindexedInFirst > outerZerosUnindexed || !fitsByItsLines(*best);
+}
+
 bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,
-               const std::set<std::vector<int>>& leftOut) {
+               const std::set<std::vector<int>>& leftOut, int testLines) {
   const verdict::Candidate* best = verdict.best();
   if (best == nullptr) return false;
   if (std::find(best->flags.begin(), best->flags.end(), "implausible") != best->flags.end()) return false;
   if (best->merit.M < settledMerit) return false;
-  // Some pass searched the lines corrected by about the best zero.
+  const bool fewTestLines = testLines < settledTestLines;
+  if (fewTestLines && best->merit.M < settledMeritOnFewTestLines) return false;
+  if (!fitsByItsLines(*best)) return false;
+  // Some pass searched the lines corrected by about the best zero (with a
+  // displacement, the shift of the first lines, where the test lines lie).
+  const double shift = searchedShiftOf(*best);
   const bool zeroSearched = std::any_of(searchedZeros.begin(), searchedZeros.end(), [&](double zero) {
-    return std::fabs(best->fit.zero - zero) <= settledZero;
+    return std::fabs(shift - zero) <= settledZero;
   });
   if (zeroRefined && !zeroSearched) return false;
   std::vector<int> unindexed;
   for (int i = 0; i < best->merit.lines && i < static_cast<int>(best->fit.matches.size()); ++i) {
     if (!best->fit.matches[i].indexed) unindexed.push_back(i + 1);
   }
+  if (static_cast<int>(unindexed.size()) > settledUnindexed) return false;
   return unindexed.empty() || leftOut.count(unindexed) > 0;
+}
+
+int linesBelowSinSquareLimit(const verdict::ObservedData& data, double sinSquareLimit) {
+  const double lambdaSquared = data.wavelength * data.wavelength;
+  return static_cast<int>(std::count_if(data.lines.begin(), data.lines.end(), [&](const verdict::ObservedLine& line) {
+    return line.q * lambdaSquared / 4.0 <= sinSquareLimit;
+  }));
 }
 
 ScheduledSearch runScheduledSearch(const input::PeakList& list, const verdict::ObservedData& data,

@@ -40,13 +40,49 @@ struct ScheduledSearch {
 // at least settledMerit, its refined zero (where a zero is refined) lies
 // within settledZero of the correction of some pass already run, and it
 // either indexes every one of the first 20 lines or leaves unindexed only
-// lines that a pass has already left out: a further pass would search the
-// same data, at another zero or without other lines, for a cell the best
-// one already explains. No further pass is run then.
+// lines (at most settledUnindexed) that a pass has already left out: a
+// further pass would search the same data, at another zero or without
+// other lines, for a cell the best one already explains. No further pass
+// is run then. Never settled, whatever M(20) says:
+// - when fewer than settledTestLines observed lines lie below the search's
+//   sin²θ limit (SSQTL): the trial cells come from so few lines that one
+//   wrong line (an impurity, a Kα2 line, a zero error) spoils them all;
+//   unless the best has M(20) of at least settledMeritOnFewTestLines
+//   (clean data of a small cell, where the further passes would cost more
+//   than the whole search);
+// - on a cell that fits by sheer number of reflections: F(20) below
+//   settledF or more than settledCalculatedRatio calculated lines per
+//   observed one (de Wolff's M(20) charges N_calc only in part; true cells
+//   of the public sets stay below 3, a wrong cell of 1167 Å³ on NaCl's 15
+//   lines has 36).
 constexpr double settledMerit = 20.0;
 constexpr double settledZero = 0.0125;
+constexpr int settledUnindexed = 3;
+constexpr int settledTestLines = 8;
+constexpr double settledMeritOnFewTestLines = 30.0;
+constexpr double settledF = 10.0;
+constexpr double settledCalculatedRatio = 3.0;
 bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vector<double>& searchedZeros,
-               const std::set<std::vector<int>>& leftOut);
+               const std::set<std::vector<int>>& leftOut, int testLines = settledTestLines);
+
+// F(20) and N_calc/N_obs of a cell that fits by its lines, not by the
+// number of its reflections (the last two tests above).
+bool fitsByItsLines(const verdict::Candidate& c);
+
+// The zero correction whose pass searched the lines as the candidate's fit
+// corrects them: its zero, or with a displacement the shift at the first line.
+double searchedShiftOf(const verdict::Candidate& c);
+
+// The zero grid beyond ±innerZeroRange is searched only while the best
+// candidate is poor: none, implausible, M(20) below settledMerit, more than
+// outerZerosUnindexed of the first 20 lines unindexed, or not fitting by
+// its lines. A cell that the common shifts let the search find well is
+// not one a shift of 0.3 to 0.5° would beat.
+constexpr int outerZerosUnindexed = 2;
+bool worthOuterZeros(const verdict::Verdict& verdict);
+
+// The observed lines with sin²θ at most the limit (at the data's wavelength).
+int linesBelowSinSquareLimit(const verdict::ObservedData& data, double sinSquareLimit);
 
 // Stages, each run on the pool and judged before the next is planned, and
 // none once the verdict is settled:
@@ -58,8 +94,14 @@ bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vec
 //    lines each of the three leading candidates leaves unindexed among the
 //    first 20 (one to four of them) left out;
 // 4. the lines the new leading candidates leave unindexed, left out;
-// 5. the rest of the zero grid;
-// 6. the lines the leading candidates leave unindexed once more.
+// 5. the rest of the zero grid over the common shifts (±innerZeroRange);
+// 6. the lines the leading candidates leave unindexed once more;
+// 7. the rest of the zero grid, out to ±zeroSearchRange, while the best
+//    cell is poor (worthOuterZeros);
+// 8. after those, the lines the leading candidates leave unindexed once more.
+// In stages 4, 6 and 8, while the best cell is poor and its zero has moved
+// by a grid step from the one of stage 3, the first three lines are left
+// out again one by one at the new zero (once in a run).
 // The passes and their solutions are merged in the planned order, so the
 // result is the same for any number of threads.
 ScheduledSearch runScheduledSearch(const input::PeakList& list, const verdict::ObservedData& data,

@@ -89,13 +89,17 @@ std::vector<double> estimatedZeroCorrections(const verdict::ObservedData& data, 
   return distinctCorrections(proposals, {}, gridStep(data.wavelength), mostEstimatedCorrections);
 }
 
-std::vector<double> zeroGridCorrections(const verdict::ObservedData& data, const std::vector<double>& searched) {
+std::vector<double> zeroGridCorrections(const verdict::ObservedData& data, const std::vector<double>& searched,
+                                        double range) {
   const double step = gridStep(data.wavelength);
+  const double reach = std::min(range, zeroSearchRange) + 1e-9;
+  std::vector<double> points;
+  for (int k = 1; k * step <= std::min(reach, innerZeroRange + 1e-9); ++k) points.push_back(k * step);
+  for (int k = 1; innerZeroRange + k * step <= reach; k += 2) points.push_back(innerZeroRange + k * step);
   std::vector<double> proposals;
-  const int gridPoints = static_cast<int>(std::round(zeroSearchRange / step));
-  for (int k = 1; k <= gridPoints; ++k) {
-    proposals.push_back(k * step);
-    proposals.push_back(-k * step);
+  for (double p : points) {
+    proposals.push_back(p);
+    proposals.push_back(-p);
   }
   return distinctCorrections(proposals, searched, step, proposals.size());
 }

@@ -8,8 +8,9 @@
 
 namespace kavri::passes {
 
-// Zero shifts that lab data commonly carry stay within this (degrees 2θ).
-constexpr double zeroSearchRange = 0.25;
+// Zero shifts that lab data commonly carry stay within this (degrees 2θ):
+// a misaligned or re-mounted goniometer gives a few tenths of a degree.
+constexpr double zeroSearchRange = 0.5;
 
 // Corrections estimated from pairs among the first lines whose sin θ are
 // in the ratio 2 or 3 (a reflection and its second or third order): with
@@ -26,9 +27,14 @@ std::vector<double> zeroEstimatesFromOrders(const verdict::ObservedData& data);
 constexpr int mostEstimatedCorrections = 5;
 std::vector<double> estimatedZeroCorrections(const verdict::ObservedData& data, const verdict::Verdict& sofar);
 
-// The rest of a grid over ±zeroSearchRange with steps of 0.05° (0.025°
-// below 1.2 Å, where the tolerances in 2θ are tighter): the points not
-// within half a step of a correction already searched or of 0.
-std::vector<double> zeroGridCorrections(const verdict::ObservedData& data, const std::vector<double>& searched);
+// The rest of a grid over ±range with steps of 0.05° (0.025° below 1.2 Å,
+// where the tolerances in 2θ are tighter) out to ±innerZeroRange, and of
+// twice that beyond (a large shift is rarer, and the estimates from orders
+// and the refined zeros of the leading candidates propose it too): the
+// points not within half a step of a correction already searched or of 0,
+// nearest to 0 first. The schedule searches the common shifts first.
+constexpr double innerZeroRange = 0.25;
+std::vector<double> zeroGridCorrections(const verdict::ObservedData& data, const std::vector<double>& searched,
+                                        double range = zeroSearchRange);
 
 }  // namespace kavri::passes

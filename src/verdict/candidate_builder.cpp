@@ -57,7 +57,7 @@ Centring centringShownByLines(const ObservedData& data, const LatticeFit& primit
   for (Centring centring : centringsToTry(primitive.system)) {
     const std::vector<CalculatedLine> allowed = calculatedLines(primitive.reciprocalMetric, centring, qLimit);
     if (allowed.empty()) continue;
-    const std::vector<LineMatch> matches = indexLines(data, allowed, primitive.zero, settings.finalWindow);
+    const std::vector<LineMatch> matches = indexLines(data, allowed, primitive.scale(), settings.finalWindow);
     if (indexedCount(matches) >= primitiveCount) return centring;
   }
   return Centring::P;

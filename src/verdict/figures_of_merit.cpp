@@ -35,14 +35,14 @@ MeritFigures meritFiguresOf(const ObservedData& data, const LatticeFit& fit) {
       continue;
     }
     if (i >= figures.lines) continue;
-    const double corrected = data.lines[i].twoTheta - fit.zero;
+    const double corrected = fit.scale().corrected(data.lines[i].twoTheta);
     sumDeltaQ += std::fabs(qOfTwoTheta(corrected, data.wavelength) - m.qCalc);
     sumDeltaTwoTheta += std::fabs(m.deltaTwoTheta);
     ++indexed;
   }
   const ObservedLine& last = data.lines[figures.lines - 1];
   const LineMatch& lastMatch = fit.matches[figures.lines - 1];
-  double qLast = qOfTwoTheta(last.twoTheta - fit.zero, data.wavelength);
+  double qLast = qOfTwoTheta(fit.scale().corrected(last.twoTheta), data.wavelength);
   // Up to Q_N, the larger of the observed and the calculated Q of line N:
   // the reflection that indexes line N counts even when it lies a little
   // above the observed position.

@@ -1,8 +1,9 @@
-// Indexing the observed lines with a lattice and refining its cell, under the lattice's constraints, with a zero point.
+// Indexing the observed lines with a lattice and refining its cell, under the lattice's constraints, with a zero point and a sample displacement.
 #include "verdict/lattice_fit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "verdict/lattice_parameters.h"
@@ -23,7 +24,12 @@ struct Trial {
   std::vector<double> parameters;
   double zero = 0.0;
   bool refineZero = false;
+  double displacement = 0.0;
+  bool refineDisplacement = false;
+  ScaleCorrection scale() const { return {zero, displacement}; }
 };
+
+double cosTheta(double twoTheta) { return std::cos(twoTheta / degreesPerRadian / 2.0); }
 
 // d(2θ)/dQ in degrees per Å⁻².
 double twoThetaSlope(double q, double wavelength) {
@@ -37,9 +43,9 @@ double windowOfCycle(const FitSettings& settings, int cycle) {
   return settings.searchWindow * std::pow(settings.finalWindow / settings.searchWindow, t);
 }
 
-double qLimitOf(const ObservedData& data, double zero, double window) {
+double qLimitOf(const ObservedData& data, const ScaleCorrection& scale, double window) {
   const double last = data.lines.empty() ? 0.0 : data.lines.back().twoTheta;
-  return qOfTwoTheta(std::min(179.0, last - zero + 2.0 * window + 0.5), data.wavelength);
+  return qOfTwoTheta(std::min(179.0, scale.corrected(last) + 2.0 * window + 0.5), data.wavelength);
 }
 
 bool sameIndexing(const std::vector<LineMatch>& x, const std::vector<LineMatch>& y) {
@@ -55,15 +61,17 @@ bool sameIndexing(const std::vector<LineMatch>& x, const std::vector<LineMatch>&
 NormalEquations normalEquationsOf(const ObservedData& data, const std::vector<LineMatch>& matches,
                                   LatticeSystem system, const Trial& trial) {
   const int n = parameterCount(system);
-  NormalEquations equations(n + (trial.refineZero ? 1 : 0));
-  double derivatives[7];
+  const int zeroColumn = n, displacementColumn = n + (trial.refineZero ? 1 : 0);
+  NormalEquations equations(displacementColumn + (trial.refineDisplacement ? 1 : 0));
+  double derivatives[8];
   for (std::size_t i = 0; i < matches.size(); ++i) {
     const LineMatch& m = matches[i];
     if (!m.indexed) continue;
     basisFunctions(system, m.h, m.k, m.l, derivatives);
     const double slope = twoThetaSlope(m.qCalc, data.wavelength);
     for (int j = 0; j < n; ++j) derivatives[j] *= slope;
-    if (trial.refineZero) derivatives[n] = 1.0;
+    if (trial.refineZero) derivatives[zeroColumn] = 1.0;
+    if (trial.refineDisplacement) derivatives[displacementColumn] = cosTheta(data.lines[i].twoTheta);
     equations.add(derivatives, data.lines[i].twoTheta - m.twoThetaCalc);
   }
   return equations;
@@ -84,7 +92,8 @@ bool cellFigures(LatticeSystem system, const std::vector<double>& parameters, Ce
 
 // Standard deviations of the cell from the covariance of the parameters, by
 // numerical derivatives of the cell figures.
-void setDeviations(LatticeFit& fit, const std::vector<double>& parameters, const NormalEquations& equations) {
+void setDeviations(LatticeFit& fit, const Trial& trial, const NormalEquations& equations) {
+  const std::vector<double>& parameters = trial.parameters;
   const int n = static_cast<int>(parameters.size());
   const int freedom = equations.observations() - equations.parameters();
   if (freedom <= 0) return;
@@ -111,7 +120,12 @@ void setDeviations(LatticeFit& fit, const std::vector<double>& parameters, const
   fit.esd = {deviations[0], deviations[1], deviations[2], deviations[3], deviations[4], deviations[5]};
   fit.volumeEsd = deviations[6];
   fit.esdKnown = true;
-  if (equations.parameters() > n) fit.zeroEsd = std::sqrt(std::max(0.0, equations.inverse(n, n) * variance));
+  const int zeroColumn = n, displacementColumn = n + (trial.refineZero ? 1 : 0);
+  if (trial.refineZero) fit.zeroEsd = std::sqrt(std::max(0.0, equations.inverse(zeroColumn, zeroColumn) * variance));
+  if (trial.refineDisplacement) {
+    fit.displacementEsd =
+        std::sqrt(std::max(0.0, equations.inverse(displacementColumn, displacementColumn) * variance));
+  }
 }
 
 // The state of the fit for given parameters: metric, cell, calculated and matched lines.
@@ -124,9 +138,13 @@ bool describe(const ObservedData& data, LatticeSystem system, Centring centring,
   fit.cell = cellOf(inverse(fit.reciprocalMetric));
   fit.volume = volumeOf(fit.cell);
   fit.zero = trial.zero;
-  fit.calculated = calculatedLines(fit.reciprocalMetric, centring, qLimitOf(data, trial.zero, window));
+  fit.displacement = trial.displacement;
+  fit.zeroEsd = fit.displacementEsd = 0.0;
+  fit.zeroRefined = trial.refineZero;
+  fit.displacementRefined = trial.refineDisplacement;
+  fit.calculated = calculatedLines(fit.reciprocalMetric, centring, qLimitOf(data, trial.scale(), window));
   if (fit.calculated.empty()) return false;
-  fit.matches = indexLines(data, fit.calculated, trial.zero, window, early ? clearNearestFraction : 1.0);
+  fit.matches = indexLines(data, fit.calculated, trial.scale(), window, early ? clearNearestFraction : 1.0);
   return true;
 }
 
@@ -146,6 +164,7 @@ bool refine(const ObservedData& data, LatticeSystem system, Centring centring, c
       largestShift = std::max(largestShift, std::fabs(equations.shift(j)) / std::fabs(trial.parameters[j]));
     }
     if (trial.refineZero) trial.zero += equations.shift(n);
+    if (trial.refineDisplacement) trial.displacement += equations.shift(n + (trial.refineZero ? 1 : 0));
     const bool settled = cycle >= narrowingCycles && sameIndexing(previous, fit.matches) &&
                          largestShift < settledShift;
     previous = fit.matches;
@@ -153,7 +172,7 @@ bool refine(const ObservedData& data, LatticeSystem system, Centring centring, c
       if (!describe(data, system, centring, trial, settings.finalWindow, false, fit)) return false;
       const NormalEquations final = normalEquationsOf(data, fit.matches, system, trial);
       NormalEquations solved = final;
-      if (solved.observations() > solved.parameters() && solved.solve()) setDeviations(fit, trial.parameters, solved);
+      if (solved.observations() > solved.parameters() && solved.solve()) setDeviations(fit, trial, solved);
       return true;
     }
   }
@@ -163,11 +182,12 @@ bool refine(const ObservedData& data, LatticeSystem system, Centring centring, c
 }  // namespace
 
 std::vector<LineMatch> indexLines(const ObservedData& data, const std::vector<CalculatedLine>& calculated,
-                                  double zero, double window, double clearFraction) {
+                                  const ScaleCorrection& scale, double window, double clearFraction) {
   std::vector<LineMatch> matches(data.lines.size());
   if (calculated.empty()) return matches;
   for (std::size_t i = 0; i < data.lines.size(); ++i) {
-    const double corrected = data.lines[i].twoTheta - zero;
+    const double shift = scale.shiftAt(data.lines[i].twoTheta);
+    const double corrected = data.lines[i].twoTheta - shift;
     const double q = qOfTwoTheta(corrected, data.wavelength);
     const auto nearest = nearestLines(calculated, q);
     LineMatch& m = matches[i];
@@ -175,7 +195,7 @@ std::vector<LineMatch> indexLines(const ObservedData& data, const std::vector<Ca
     m.k = nearest.first->k;
     m.l = nearest.first->l;
     m.qCalc = nearest.first->q;
-    m.twoThetaCalc = twoThetaOfQ(m.qCalc, data.wavelength) + zero;
+    m.twoThetaCalc = twoThetaOfQ(m.qCalc, data.wavelength) + shift;
     m.deltaTwoTheta = data.lines[i].twoTheta - m.twoThetaCalc;
     m.indexed = std::fabs(m.deltaTwoTheta) <= window;
     if (m.indexed && clearFraction < 1.0 && nearest.second != nullptr) {
@@ -186,14 +206,62 @@ std::vector<LineMatch> indexLines(const ObservedData& data, const std::vector<Ca
   return matches;
 }
 
+double ScaleCorrection::shiftAt(double observedTwoTheta) const {
+  return displacement == 0.0 ? zero : zero + displacement * cosTheta(observedTwoTheta);
+}
+
+namespace {
+
+int indexedCount(const LatticeFit& fit) {
+  return static_cast<int>(std::count_if(fit.matches.begin(), fit.matches.end(), [](const LineMatch& m) { return m.indexed; }));
+}
+
+bool significant(double value, double esd, double threshold) { return esd > 0.0 && std::fabs(value) >= threshold * esd; }
+
+// The fit with the displacement term, from the converged fit with the zero:
+// kept when it passes the tests of fitLattice, else the fit as it was.
+void addDisplacementWhereShown(const ObservedData& data, LatticeSystem system, Centring centring,
+                               const FitSettings& settings, const Trial& withZero, LatticeFit& fit) {
+  const int indexed = indexedCount(fit);
+  const auto acceptable = [&](const Trial& t, const LatticeFit& f) {
+    return std::fabs(t.displacement) <= settings.displacementBound && std::fabs(t.zero) <= settings.zeroBound &&
+           indexedCount(f) >= indexed &&
+           significant(f.displacement, f.displacementEsd, settings.displacementSignificance);
+  };
+  Trial both = withZero;
+  both.refineDisplacement = true;
+  LatticeFit bothFit;
+  if (!refine(data, system, centring, settings, both, bothFit) || !acceptable(both, bothFit)) return;
+  if (!significant(bothFit.zero, bothFit.zeroEsd, settings.displacementSignificance)) {
+    Trial alone{both.parameters, 0.0, false, both.displacement + both.zero, true};
+    LatticeFit aloneFit;
+    if (refine(data, system, centring, settings, alone, aloneFit) && acceptable(alone, aloneFit)) {
+      fit = std::move(aloneFit);
+      return;
+    }
+  }
+  fit = std::move(bothFit);
+}
+
+std::string displacementNote(const LatticeFit& fit) {
+  char text[160];
+  std::snprintf(text, sizeof text, "sample displacement refined: shift D cos(theta), D = %+.4f(%.4f) deg 2theta%s",
+                fit.displacement, fit.displacementEsd, fit.zeroEsd > 0.0 ? ", beside the zero" : ", instead of the zero");
+  return text;
+}
+
+}  // namespace
+
 LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring centring, const UnitCell& start,
                       const FitSettings& settings) {
   const std::vector<double> startParameters = parametersOf(system, reciprocalMetricOf(start));
   LatticeFit fit;
-  const bool zeroWanted = settings.refineZero && data.angleData();
+  const bool zeroWanted = settings.refineZero && data.onTwoThetaScale;
   if (zeroWanted) {
     Trial trial{startParameters, settings.startZero, true};
     if (refine(data, system, centring, settings, trial, fit) && std::fabs(trial.zero) <= settings.zeroBound) {
+      if (settings.refineDisplacement) addDisplacementWhereShown(data, system, centring, settings, trial, fit);
+      if (fit.displacementRefined) fit.note = displacementNote(fit);
       fit.status = LatticeFit::Status::refined;
       return fit;
     }

@@ -48,6 +48,8 @@ ObservedData observedDataOf(const input::PeakList& list) {
   ObservedData data;
   data.wavelength = list.wavelength;
   data.unit = list.unit;
+  data.onTwoThetaScale = input::isAngleUnit(list.unit) ||
+                         (list.unit == input::PositionUnit::dSpacing && list.wavelengthStated);
   for (const input::ObservedPeak& peak : list.peaks) {
     const double sinSquare = sinSquareOf(peak.position, list.unit, list.wavelength);
     if (!(sinSquare > 0.0 && sinSquare <= 1.0)) continue;

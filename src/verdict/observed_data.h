@@ -20,6 +20,9 @@ struct ObservedData {
   std::vector<ObservedLine> lines;  // sorted by angle
   double wavelength = 1.5405981;
   input::PositionUnit unit = input::PositionUnit::twoTheta;
+  // The positions lie on a 2θ scale, so a zero (and a displacement) of that
+  // scale can be refined: angles, or d-spacings of a stated wavelength.
+  bool onTwoThetaScale = true;
   bool angleData() const { return input::isAngleUnit(unit); }
 };
 

@@ -55,6 +55,9 @@ TEST(VerdictCases, TheTrueCellRanksFirst) {
       {"verdict/manganite-pbnm-30-lines.dat", "oP", 5.47, 5.49, 7.72},
       // p02 with 0.4 mm sample displacement: a tP 2.82 × 3.26 Å cell with 2 lines unindexed used to rank first.
       {"verdict/nacl-displacement-0.4mm.dat", "cF", 5.640, 5.640, 5.640},
+      // p02 with every line 0.30° too high: a "best cell" of M(15) = 0 leaving all 15 lines unindexed
+      // used to come first; the zero search finds the true cell.
+      {"verdict/nacl-zero-plus-0.30.dat", "cF", 5.640, 5.640, 5.640},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -91,7 +94,6 @@ TEST(VerdictCases, NoConfidentWordWithoutACell) {
       {"verdict/twenty-random-lines.dat", "no convincing cell"},
       {"verdict/two-phases.dat", "no convincing cell"},
       {"verdict/three-lines.dat", "too few lines for a verdict"},
-      {"verdict/nacl-zero-plus-0.30.dat", "no convincing cell"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

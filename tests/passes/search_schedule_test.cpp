@@ -16,12 +16,25 @@ verdict::Verdict verdictWithBest(double m20, int unindexedLine, double zero, boo
   verdict::Candidate c;
   c.merit.M = m20;
   c.merit.lines = 20;
+  c.merit.F = 40.0;
+  c.merit.calculatedLines = 36;
   c.fit.zero = zero;
   c.fit.matches.resize(20);
   for (int i = 0; i < 20; ++i) c.fit.matches[i].indexed = i + 1 != unindexedLine;
   if (implausible) c.flags.push_back("implausible");
   verdict::Verdict v;
   v.candidates.push_back(c);
+  return v;
+}
+
+verdict::Verdict withUnindexed(verdict::Verdict v, const std::vector<int>& lines) {
+  for (int line : lines) v.candidates.front().fit.matches[line - 1].indexed = false;
+  return v;
+}
+
+verdict::Verdict withFigures(verdict::Verdict v, double f20, int calculated) {
+  v.candidates.front().merit.F = f20;
+  v.candidates.front().merit.calculatedLines = calculated;
   return v;
 }
 
@@ -42,12 +55,23 @@ TEST(SettledVerdict, OnlyWhenNoFurtherPassCanSearchOtherData) {
       {"a zero a pass has searched", verdictWithBest(100, 0, 0.08), {0.0, 0.075}, {}, true},
       {"an unindexed line not yet left out", verdictWithBest(100, 4, 0.0), {0.0}, {{3}}, false},
       {"an unindexed line already left out", verdictWithBest(100, 4, 0.0), {0.0}, {{4}}, true},
+      {"three unindexed lines already left out", withUnindexed(verdictWithBest(100, 4, 0.0), {5, 6}), {0.0},
+       {{4, 5, 6}}, true},
+      {"four unindexed lines already left out", withUnindexed(verdictWithBest(100, 4, 0.0), {5, 6, 7}), {0.0},
+       {{4, 5, 6, 7}}, false},
+      {"F(20) below 10", withFigures(verdictWithBest(100, 0, 0.0), 9.9, 36), {0.0}, {}, false},
+      {"more than 3 calculated lines per observed one", withFigures(verdictWithBest(100, 0, 0.0), 40, 61), {0.0}, {},
+       false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isSettled(c.verdict, true, c.searchedZeros, c.leftOut), c.settled) << c.name;
   }
   // Without a refined zero the zero does not count.
   EXPECT_TRUE(isSettled(verdictWithBest(100, 0, 0.08), false, {0.0}, {}));
+  // Trial cells from fewer than 8 test lines need M(20) of 30.
+  EXPECT_FALSE(isSettled(verdictWithBest(29, 0, 0.0), true, {0.0}, {}, 7));
+  EXPECT_TRUE(isSettled(verdictWithBest(30, 4, 0.0), true, {0.0}, {{4}}, 7));
+  EXPECT_TRUE(isSettled(verdictWithBest(100, 0, 0.0), true, {0.0}, {}, 8));
 }
 
 ScheduledSearch searchFixture(const std::string& name, int threads) {

@@ -32,7 +32,7 @@ TEST(ZeroCorrections, EstimatesFirstThenTheRestOfTheGrid) {
   EXPECT_NEAR(estimated.front(), 0.118, 0.002);
   EXPECT_LE(estimated.size(), static_cast<std::size_t>(mostEstimatedCorrections));
 
-  const std::vector<double> grid = zeroGridCorrections(data, estimated);
+  const std::vector<double> grid = zeroGridCorrections(data, estimated, innerZeroRange);
   // Steps of 0.05 from -0.25 to +0.25, without 0 and without the points
   // within half a step of the estimate (0.10 and 0.15 lie 0.018 and 0.032 off).
   EXPECT_EQ(grid.size(), 9u);
@@ -49,7 +49,16 @@ TEST(ZeroCorrections, AShortWavelengthGetsTheFinerGrid) {
   recipe.centring = verdict::Centring::F;
   recipe.wavelength = 0.7093171;
   const std::vector<double> grid = zeroGridCorrections(verdict::testing::syntheticPattern(recipe), {});
-  EXPECT_EQ(grid.size(), 20u);  // ±0.025 ... ±0.25
+  EXPECT_EQ(grid.size(), 30u);  // ±0.025 ... ±0.25, then ±0.275 ... ±0.475
+}
+
+TEST(ZeroCorrections, TheWholeGridReachesHalfADegree) {
+  verdict::testing::PatternRecipe recipe;
+  recipe.cell = {4.1569, 4.1569, 4.1569, 90, 90, 90};
+  const std::vector<double> grid = zeroGridCorrections(verdict::testing::syntheticPattern(recipe), {});
+  ASSERT_EQ(grid.size(), 16u);  // ±0.05 ... ±0.25, then ±0.3, ±0.4, ±0.5
+  EXPECT_NEAR(std::fabs(grid.front()), 0.05, 1e-9);  // nearest to 0 first
+  EXPECT_NEAR(std::fabs(grid.back()), 0.5, 1e-9);
 }
 
 }  // namespace

@@ -83,6 +83,55 @@ TEST(LatticeFit, StandardDeviationsFollowTheScatterOfTheLines) {
   EXPECT_NEAR(noisyFit.esd.b, noisyFit.esd.a, 1e-12);
 }
 
+// The displacement term enters the fit only where the data show it.
+TEST(LatticeFit, ASampleDisplacementIsRefinedWhereTheLinesShowIt) {
+  struct Case {
+    const char* name;
+    double zero, displacement;
+    bool displacementKept, zeroKept;
+  };
+  const Case cases[] = {
+      {"a zero alone: no displacement term", 0.10, 0.0, false, true},
+      {"a displacement alone: refined instead of the zero", 0.0, -0.19, true, false},
+      {"both", 0.08, -0.15, true, true},
+  };
+  // D cos θ is all but a zero and a change of the cell: over rutile's first
+  // 30 lines (2θ up to 96°) σ(D) is 35 times the scatter of the lines, so
+  // the lines here scatter by 0.0003° only.
+  const UnitCell cell{4.5937, 4.5937, 2.9587, 90, 90, 90};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PatternRecipe recipe{cell, Centring::P, 30, c.zero, 1.5405981, 0.0003};
+    recipe.displacement = c.displacement;
+    const ObservedData data = testing::syntheticPattern(recipe);
+    FitSettings settings;
+    settings.refineZero = true;
+    settings.refineDisplacement = true;
+    const LatticeFit fit = fitLattice(data, LatticeSystem::tetragonal, Centring::P, disturbed(cell), settings);
+    ASSERT_EQ(fit.status, LatticeFit::Status::refined) << fit.note;
+    EXPECT_EQ(fit.displacementRefined, c.displacementKept);
+    EXPECT_EQ(fit.zeroRefined, c.zeroKept);
+    EXPECT_NEAR(fit.displacement, c.displacement, 0.01);
+    EXPECT_NEAR(fit.zero, c.zero, 0.01);
+    expectCell(fit.cell, cell, 2e-4, 1e-4);
+    for (const LineMatch& m : fit.matches) EXPECT_TRUE(m.indexed);
+  }
+}
+
+TEST(LatticeFit, ADisplacementHiddenByTheScatterOfTheLinesStaysOut) {
+  const UnitCell cell{4.5937, 4.5937, 2.9587, 90, 90, 90};
+  testing::PatternRecipe recipe{cell, Centring::P, 30, 0.0, 1.5405981, 0.01};
+  recipe.displacement = -0.19;
+  FitSettings settings;
+  settings.refineZero = true;
+  settings.refineDisplacement = true;
+  const LatticeFit fit = fitLattice(testing::syntheticPattern(recipe), LatticeSystem::tetragonal, Centring::P, cell, settings);
+  ASSERT_EQ(fit.status, LatticeFit::Status::refined);
+  EXPECT_FALSE(fit.displacementRefined);
+  EXPECT_EQ(fit.displacement, 0.0);
+  EXPECT_TRUE(fit.zeroRefined);  // the zero takes the shift
+}
+
 TEST(LatticeFit, AZeroBeyondTheBoundIsNotKept) {
   const UnitCell cell{5.431, 5.431, 5.431, 90, 90, 90};
   const ObservedData data = testing::syntheticPattern({cell, Centring::F, 15, 0.0});

@@ -17,6 +17,7 @@ struct PatternRecipe {
   double wavelength = 1.5405981;
   // A deterministic ± error of this size on every other line (degrees 2θ).
   double alternatingError = 0.0;
+  double displacement = 0.0;  // a sample-displacement shift displacement · cos θ (degrees 2θ)
 };
 
 // The first `lines` different positions of the cell, as 2θ data.
@@ -31,7 +32,14 @@ inline ObservedData syntheticPattern(const PatternRecipe& recipe) {
     ObservedLine line;
     line.number = static_cast<int>(i) + 1;
     const double error = (i % 2 == 0 ? 1.0 : -1.0) * recipe.alternatingError;
-    line.twoTheta = twoThetaOfQ(calculated[i].q, recipe.wavelength) + recipe.zero + error;
+    const double trueTwoTheta = twoThetaOfQ(calculated[i].q, recipe.wavelength);
+    line.twoTheta = trueTwoTheta + recipe.zero + error;
+    if (recipe.displacement != 0.0) {
+      // The shift at the observed angle, as the fit takes it: solved by a few fixed-point steps.
+      double observed = line.twoTheta;
+      for (int k = 0; k < 8; ++k) observed = line.twoTheta + recipe.displacement * std::cos(observed * 3.14159265358979323846 / 360.0);
+      line.twoTheta = observed;
+    }
     line.position = line.twoTheta;
     line.q = qOfTwoTheta(line.twoTheta, recipe.wavelength);
     line.intensity = 100.0;
