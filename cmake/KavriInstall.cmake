@@ -28,5 +28,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The shared libraries the program and the module link, found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3 (>= 3.11), python3 (<< 3.12)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-numpy, python3-dask, python3-distributed")
 include(CPack)
+
+# The installed files at work, from an empty prefix and from the package.
+if(KAVRI_TESTS AND TARGET _kavri)
+  foreach(mode install package)
+    add_test(NAME installed.${mode}
+             COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/installed_program_test.sh ${mode} ${CMAKE_BINARY_DIR}
+                     ${PROJECT_SOURCE_DIR}/examples ${KAVRI_PYTHON_EXECUTABLE})
+    set_tests_properties(installed.${mode} PROPERTIES LABELS install TIMEOUT 600)
+  endforeach()
+endif()
