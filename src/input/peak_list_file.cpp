@@ -14,6 +14,7 @@
 #include "input/field_text.h"
 #include "input/peak_list_assembly.h"
 #include "input/plain_peak_list.h"
+#include "input/text_encoding.h"
 #include "run/control_cards.h"
 
 namespace kavri::input {
@@ -114,7 +115,7 @@ PeakList readPeakListFrom(const std::string& path, const std::vector<std::string
 }
 
 PeakList readPeakList(const std::string& path, const ReadOptions& options) {
-  return readPeakListFrom(path, readInputLines(path), options);
+  return readPeakListFrom(path, readTextLines(path), options);
 }
 
 }  // namespace kavri::input

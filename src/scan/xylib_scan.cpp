@@ -1,0 +1,130 @@
+// Scans in the formats xylib reads (Bruker RAW and UXD, PANalytical XRDML, Philips RD and UDF, Rigaku DAT, Sietronics CPI, DBWS, pdCIF, ...).
+#include "scan/xylib_scan.h"
+
+#include <xylib/xylib.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "input/input_file.h"
+#include "scan/number_tokens.h"
+
+namespace kavri::scan {
+namespace {
+
+// Formats xylib tells by their content. DBWS files (a first line of three
+// numbers) look like many a peak list, so they are taken only by their
+// extensions; the others of xylib (plain and CSV columns, and formats of
+// other sciences) are left to our own column reader, which names the line
+// of a fault.
+constexpr const char* formatsByContent[] = {"bruker_raw", "xrdml", "philips_rd", "philips_udf",
+                                            "uxd",        "cpi",   "pdcif",      "rigaku_dat"};
+constexpr const char* formatsByExtension[] = {"dbws"};
+
+bool checks(const char* name, const std::string& sample) {
+  const auto* info = static_cast<const xylib::FormatInfo*>(xylib_get_format_by_name(name));
+  if (!info) return false;
+  std::istringstream in(sample);
+  try {
+    return xylib::check_format(info, in, nullptr);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The value of the first key, in the dataset's or the block's metadata,
+// whose name in lower case is one of the names.
+std::optional<std::string> metaValue(const xylib::DataSet& data, const xylib::Block& block,
+                                     std::initializer_list<const char*> names) {
+  for (const xylib::MetaData* meta : {&block.meta, &data.meta}) {
+    for (const char* name : names) {
+      for (std::size_t k = 0; k < meta->size(); ++k) {
+        const std::string& key = meta->get_key(k);
+        if (lowerCase(key) == name) return meta->get(key);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<double> metaNumber(const xylib::DataSet& data, const xylib::Block& block,
+                                 std::initializer_list<const char*> names) {
+  const std::optional<std::string> text = metaValue(data, block, names);
+  if (!text) return std::nullopt;
+  std::istringstream in(*text);
+  std::string first;
+  in >> first;
+  const std::optional<double> value = numberToken(first);
+  if (!value || *value <= 0.0) return std::nullopt;
+  return value;
+}
+
+void readRadiation(const xylib::DataSet& data, const xylib::Block& block, MeasuredScan& scan) {
+  ScanRadiation& r = scan.radiation;
+  r.alpha1 = metaNumber(data, block, {"alpha1", "kalpha1", "wavelength1", "used_lambda", "wavelength"});
+  r.alpha2 = metaNumber(data, block, {"alpha2", "kalpha2", "wavelength2"});
+  r.ratio21 = metaNumber(data, block, {"alpha_ratio", "ratiokalpha2kalpha1", "ratio"});
+  if (const std::optional<std::string> anode = metaValue(data, block, {"anode_material", "anodematerial", "anode"})) {
+    r.anode = *anode;
+  }
+  if (r.alpha1 || r.alpha2 || !r.anode.empty()) r.source = "the file's header";
+}
+
+}  // namespace
+
+std::optional<std::string> xylibFormatOf(const std::string& path, std::string_view bytes) {
+  const std::string sample(bytes.substr(0, 1 << 20));
+  for (const char* name : formatsByContent) {
+    if (checks(name, sample)) return std::string(name);
+  }
+  const std::string extension = lowerCase(std::filesystem::path(path).extension().string());
+  for (const char* name : formatsByExtension) {
+    const auto* info = xylib_get_format_by_name(name);
+    if (!info) continue;
+    std::istringstream exts(info->exts);
+    for (std::string e; exts >> e;) {
+      if ("." + e == extension && checks(name, sample)) return std::string(name);
+    }
+  }
+  return std::nullopt;
+}
+
+MeasuredScan readXylibScan(const std::string& path, const std::string& bytes, const std::string& format) {
+  MeasuredScan scan;
+  scan.sourceFile = path;
+  scan.format = format;
+  std::unique_ptr<xylib::DataSet> data;
+  try {
+    data.reset(xylib::load_string(bytes, format));
+  } catch (const std::exception& error) {
+    throw input::InputError(path, 0, "not a readable " + format + " file: " + error.what());
+  }
+  if (!data || data->get_block_count() < 1) throw input::InputError(path, 0, "the " + format + " file holds no scan");
+  const xylib::Block& block = *data->get_block(0);
+  if (block.get_column_count() < 2) throw input::InputError(path, 0, "the " + format + " file's scan has no counts");
+  const int n = block.get_point_count();
+  if (n <= 0) throw input::InputError(path, 0, "the " + format + " file's scan has no points");
+  const xylib::Column& x = block.get_column(1);
+  const xylib::Column& y = block.get_column(2);
+  scan.twoTheta.reserve(static_cast<std::size_t>(n));
+  scan.counts.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    scan.twoTheta.push_back(x.get_value(i));
+    scan.counts.push_back(y.get_value(i));
+  }
+  if (data->get_block_count() > 1) {
+    scan.notes.push_back("the file holds " + std::to_string(data->get_block_count()) + " scans; the first is read");
+  }
+  readRadiation(*data, block, scan);
+  return scan;
+}
+
+}  // namespace kavri::scan
