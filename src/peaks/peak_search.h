@@ -1,0 +1,75 @@
+// Peak search of a powder scan: background, detection, and a least-squares profile fit of the peaks.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "peaks/scan.h"
+
+namespace kavri::peaks {
+
+// Weak: fitted, but its height is below the significance threshold of a reported peak
+//       (kept for the user to see; not a line to index with unless they choose).
+// Unresolved: it overlaps a neighbour so closely that the two positions are not
+//       separately determined (separation below about half a FWHM, or the fit's
+//       position e.s.d. large against the separation).
+// PoorFit: the profile fit of its group is bad (reduced χ² far above 1 against the
+//       counting statistics, or the fit did not converge, or the position e.s.d. is large).
+enum class PeakFlag { None, Weak, Unresolved, PoorFit };
+
+// One found peak. twoTheta is the Kα1 position in degrees (with its e.s.d. from the fit's
+// covariance, scaled by the reduced χ² when that is above 1). height (counts above the
+// background at the peak), area (counts·degrees) and fwhm (degrees) are those of the
+// Kα1 component alone; its Kα2 companion, when present, is never a separate peak.
+struct FoundPeak {
+  double twoTheta, twoThetaEsd, height, area, fwhm;
+  PeakFlag flag;
+};
+
+// The curves of the result at the scan's own points: the background, and the
+// background plus all fitted profiles (Kα1 and Kα2). Empty when the search found nothing to fit.
+struct ProfileCurves {
+  std::vector<double> background, fitted;
+};
+
+// peaks in increasing 2θ; notes are sentences for the user (what was done, what was doubtful).
+struct PeakSearchResult {
+  std::vector<FoundPeak> peaks;
+  ProfileCurves curves;
+  std::vector<std::string> notes;
+};
+
+// Thrown for a scan the search cannot take: sizes that differ, too few points, a 2θ axis
+// that is not strictly increasing or outside (0, 180), a NaN or infinite value, negative
+// counts in Poissonian data, or a sigma that is not positive. what() is one sentence naming
+// the reason and, where there is one, the point (1-based index and its 2θ), for example
+// "point 37 (2θ 12.340): the 2θ axis is not increasing". The reader adds the file name.
+class ScanError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Tuning of the search; the defaults are meant for laboratory scans.
+struct PeakSearchOptions {
+  // A peak is reported (flag None) when its fitted height exceeds this many standard
+  // uncertainties of the counts at its position; below it (down to detection) it is Weak.
+  double significance = 5.0;
+  // Candidates are taken where the smoothed second derivative is this many of its own
+  // standard uncertainties below zero.
+  double detectionSigma = 3.0;
+  // Reduced χ² of a group's fit above which its peaks are flagged PoorFit.
+  double poorFitChiSquare = 4.0;
+  // Largest number of peaks kept (the strongest); the rest are dropped with a note.
+  int maximumPeaks = 200;
+};
+
+// Minimum number of points of a scan the search accepts.
+inline constexpr int minimumScanPoints = 20;
+
+// Finds the peaks of a scan. Throws ScanError for a scan it cannot take (see above);
+// never throws for a scan with no peaks (it returns none, with a note).
+PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation,
+                           const PeakSearchOptions& options = {});
+
+}  // namespace kavri::peaks
