@@ -26,10 +26,10 @@ int statusAfterInterrupt(int status) {
 }
 
 int indexOneFile(const std::string& input, const IndexOptions& options) {
-  const input::PeakList list = readInputFile(input, options);
-  writeReadingSummary(std::cout, list);
+  const IndexInput read = readInputFile(input, options);
+  writeReadingSummary(std::cout, read);
   std::cout << "\n";
-  const IndexedFile indexed = indexPeakListFile(list, options);
+  const IndexedFile indexed = indexPeakListFile(read, options);
   const output::IndexReport& report = indexed.report;
   const OutputFiles& files = indexed.files;
   output::writeCandidateTable(std::cout, report);
@@ -37,7 +37,8 @@ int indexOneFile(const std::string& input, const IndexOptions& options) {
   const std::size_t count = report.verdict.candidates.size();
   std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input << "; files in "
             << files.directory.string() << ": " << files.name << ".long, " << files.name << ".short, "
-            << files.name << ".json, " << files.name << ".svg, " << files.name << ".html\n";
+            << files.name << ".json, " << files.name << ".svg, " << files.name << ".html"
+            << (read.scan ? ", " + files.name + ".peaks.csv" : std::string()) << "\n";
   return exitCompleted;
 }
 

@@ -1,12 +1,16 @@
 // One input file through `kavri index`: read, searched, judged, and its result files written.
 #include "app/indexed_file.h"
 
+#include <cstdio>
 #include <ostream>
 
 #include "app/index_run.h"
 #include "input/peak_list_file.h"
 #include "input/position_units.h"
 #include "input/wavelengths.h"
+#include "scan/scan_bytes.h"
+#include "scan/scan_file.h"
+#include "scan/scan_peak_list.h"
 
 namespace kavri::app {
 namespace {
@@ -16,25 +20,73 @@ const char* formatDescription(const std::string& format) {
   if (format == "csv") return "a CSV table";
   if (format == "gsas2-peak-list") return "a GSAS-II peak list";
   if (format == "gsas2-pkslst") return "a GSAS-II peaks file";
+  if (format == "tab-table") return "a tab-separated peak table";
   return "a plain peak list";
+}
+
+std::string degrees(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+void writeScanSummary(std::ostream& out, const input::PeakList& list, const scan::ScanAnalysis& analysis) {
+  const scan::MeasuredScan& s = analysis.scan;
+  const std::size_t found = analysis.search.peaks.size();
+  out << "Read " << list.sourceFile << ": " << scan::scanFormatDescription(s.format) << ", " << s.twoTheta.size()
+      << " points from " << degrees(s.twoTheta.front()) << " to " << degrees(s.twoTheta.back()) << "° 2θ; "
+      << found << (found == 1 ? " peak" : " peaks") << " found, " << list.peaks.size() << " indexed at wavelength "
+      << input::wavelengthLabel(list.wavelength) << "\n";
+  if (!analysis.kindReason.empty()) out << "  note: taken as a scan: " << analysis.kindReason << "\n";
+}
+
+bool isScanInput(const std::string& input, const IndexOptions& options, std::string& reason) {
+  if (options.kind == InputKind::peakList) return false;
+  if (options.kind == InputKind::scan) {
+    reason = "--scan";
+    return true;
+  }
+  const scan::ScanOrPeakList kind = scan::tellScanFromPeakList(input, scan::readScanFile(input));
+  reason = kind.reason;
+  return kind.isScan;
 }
 
 }  // namespace
 
-input::PeakList readInputFile(const std::string& input, const IndexOptions& options) {
-  return input::readPeakList(input, options.reading);
+IndexInput readInputFile(const std::string& input, const IndexOptions& options) {
+  IndexInput read;
+  std::string reason;
+  if (!isScanInput(input, options, reason)) {
+    read.list = input::readPeakList(input, options.reading);
+    return read;
+  }
+  scan::ScanAnalysis analysis =
+      scan::analyseScan(scan::readScan(input), {options.reading.wavelength, options.noAlpha2});
+  analysis.kindReason = reason;
+  read.list = scan::peakListOfScan(analysis, options.reading);
+  read.scan = std::make_shared<const scan::ScanAnalysis>(std::move(analysis));
+  return read;
 }
 
-IndexedFile indexPeakListFile(const input::PeakList& list, const IndexOptions& options) {
+IndexedFile indexPeakListFile(const IndexInput& input, const IndexOptions& options) {
+  const input::PeakList& list = input.list;
   IndexedFile indexed;
   indexed.files = outputFilesFor(list.sourceFile, options);
   prepareOutput(list.sourceFile, indexed.files);
   indexed.report = indexPeakList(list, options, indexed.files);
+  indexed.report.scan = input.scan;
+  if (input.scan) indexed.report.peakList = indexed.files.peakList.string();
   writeResultFiles(indexed.report, indexed.files);
   return indexed;
 }
 
-void writeReadingSummary(std::ostream& out, const input::PeakList& list) {
+void writeReadingSummary(std::ostream& out, const IndexInput& input) {
+  const input::PeakList& list = input.list;
+  if (input.scan) {
+    writeScanSummary(out, list, *input.scan);
+    for (const std::string& note : list.notes) out << "  note: " << note << "\n";
+    return;
+  }
   const std::size_t count = list.peaks.size();
   out << "Read " << list.sourceFile << ": " << formatDescription(list.format) << ", " << count
       << (count == 1 ? " line, " : " lines, ") << input::givenUnitDescription(input::givenUnitOf(list.unit))

@@ -5,6 +5,7 @@
 
 #include "input/input_file.h"
 #include "output/json_result.h"
+#include "output/peak_list_csv.h"
 #include "plot/html_report.h"
 #include "plot/svg_plot.h"
 
@@ -33,6 +34,7 @@ OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options
   files.json = files.directory / (files.name + ".json");
   files.svg = files.directory / (files.name + ".svg");
   files.html = files.directory / (files.name + ".html");
+  files.peakList = files.directory / (files.name + ".peaks.csv");
   return files;
 }
 
@@ -42,7 +44,7 @@ void prepareOutput(const std::string& input, const OutputFiles& files) {
   if (error || !fs::is_directory(files.directory)) {
     throw input::InputError(files.directory.string(), 0, "cannot create the output folder");
   }
-  for (const fs::path& out : {files.longOutput, files.condensed, files.json, files.svg, files.html}) {
+  for (const fs::path& out : {files.longOutput, files.condensed, files.json, files.svg, files.html, files.peakList}) {
     if (fs::exists(out, error) && fs::equivalent(out, input, error)) {
       throw input::InputError(out.string(), 0, "an output file would overwrite the input file");
     }
@@ -53,6 +55,11 @@ void writeResultFiles(const output::IndexReport& report, const OutputFiles& file
   writeText(files.json, output::jsonResultOf(report));
   writeText(files.svg, plot::svgDocumentOf(report));
   writeText(files.html, plot::htmlReportOf(report));
+  if (report.scan) writeText(files.peakList, output::peakListCsvOf(*report.scan));
+}
+
+void writePeakListFile(const scan::ScanAnalysis& analysis, const fs::path& path) {
+  writeText(path, output::peakListCsvOf(analysis));
 }
 
 }  // namespace kavri::app

@@ -1,0 +1,78 @@
+// The hand-off from a scan to the indexing search: the peak search, then its Kα1 positions and areas as a peak list.
+#include "scan/scan_peak_list.h"
+
+#include "input/input_file.h"
+#include "input/peak_list_assembly.h"
+
+namespace kavri::scan {
+
+bool isIndexedPeak(const peaks::FoundPeak& peak) { return peak.flag != peaks::PeakFlag::Weak; }
+
+const char* flagName(peaks::PeakFlag flag) {
+  switch (flag) {
+    case peaks::PeakFlag::Weak:
+      return "weak";
+    case peaks::PeakFlag::Unresolved:
+      return "unresolved";
+    case peaks::PeakFlag::PoorFit:
+      return "poor fit";
+    default:
+      return "";
+  }
+}
+
+ScanAnalysis analyseScan(MeasuredScan scan, const RadiationChoice& choice) {
+  ScanAnalysis analysis;
+  analysis.radiation = resolveRadiation(scan.radiation, choice);
+  peaks::Scan points;
+  points.twoTheta = scan.twoTheta;
+  points.counts = scan.counts;
+  points.sigma = scan.sigma;
+  points.countsArePoissonian = scan.countsArePoissonian;
+  const peaks::Radiation radiation{analysis.radiation.alpha1, analysis.radiation.alpha2, analysis.radiation.ratio21};
+  try {
+    analysis.search = peaks::findPeaks(points, radiation);
+  } catch (const peaks::ScanError& error) {
+    throw input::InputError(scan.sourceFile, 0, error.what());
+  }
+  analysis.scan = std::move(scan);
+  return analysis;
+}
+
+input::PeakList peakListOfScan(const ScanAnalysis& analysis, const input::ReadOptions& options) {
+  const std::string& path = analysis.scan.sourceFile;
+  input::PeaksAsRead read;
+  read.format = analysis.scan.format;
+  read.title = analysis.scan.title;
+  read.unit = input::GivenUnit::twoTheta;
+  read.unitSource = "the scan's 2θ axis";
+  int number = 0, weak = 0;
+  for (const peaks::FoundPeak& peak : analysis.search.peaks) {
+    ++number;
+    if (!isIndexedPeak(peak)) {
+      ++weak;
+      continue;
+    }
+    // sourceLine numbers the peak in the peak search's list (NAME.peaks.csv).
+    read.peaks.push_back({peak.twoTheta, peak.area, number});
+  }
+  read.notes = analysis.scan.notes;
+  read.notes.insert(read.notes.end(), analysis.radiation.notes.begin(), analysis.radiation.notes.end());
+  read.notes.insert(read.notes.end(), analysis.search.notes.begin(), analysis.search.notes.end());
+  if (weak > 0) {
+    read.notes.push_back(std::to_string(weak) + (weak == 1 ? " weak peak" : " weak peaks") +
+                         " below the significance threshold left out of the search (listed in the peak list)");
+  }
+  if (read.peaks.empty()) {
+    throw input::InputError(path, 0, analysis.search.peaks.empty() ? "the peak search found no peak in the scan"
+                                                                   : "the peak search found only weak peaks in the scan");
+  }
+  input::ReadOptions atAlpha1 = options;
+  atAlpha1.unit.reset();
+  atAlpha1.wavelength = analysis.radiation.alpha1;
+  input::PeakList list = input::assemblePeakList(path, std::move(read), atAlpha1);
+  list.sourceFile = path;
+  return list;
+}
+
+}  // namespace kavri::scan
