@@ -28,7 +28,7 @@ struct FoundPeak {
 };
 
 // The curves of the result at the scan's own points: the background, and the
-// background plus all fitted profiles (Kα1 and Kα2). Empty when the search found nothing to fit.
+// background plus all fitted profiles (Kα1 and Kα2); fitted equals background where no peak is.
 struct ProfileCurves {
   std::vector<double> background, fitted;
 };
@@ -58,8 +58,17 @@ struct PeakSearchOptions {
   // Candidates are taken where the smoothed second derivative is this many of its own
   // standard uncertainties below zero.
   double detectionSigma = 3.0;
-  // Reduced χ² of a group's fit above which its peaks are flagged PoorFit.
+  // A fitted peak whose area is below this many of its e.s.d. is dropped as noise (with a
+  // note): over a scan of a thousand peak widths, noise reaches 4σ about once in thirty scans.
+  double keepSignificance = 4.0;
+  // Reduced χ² of a group's fit above which its peaks are flagged PoorFit, when the misfit is
+  // also more than poorFitMisfit of the profiles themselves (strong peaks always show some
+  // shape misfit against their small counting errors; that alone is not a bad fit).
   double poorFitChiSquare = 4.0;
+  double poorFitMisfit = 0.1;
+  // A peak much wider than the width curve is tried as two; the pair is kept when χ² falls
+  // by more than this.
+  double splitChiSquareGain = 25.0;
   // Largest number of peaks kept (the strongest); the rest are dropped with a note.
   int maximumPeaks = 200;
 };

@@ -1,0 +1,16 @@
+// The background under the peaks by SNIP clipping on the log-log-sqrt scale, with a window that widens with angle.
+#pragma once
+
+#include <vector>
+
+namespace kavri::peaks {
+
+// Ryan et al. (1988, Nucl. Instr. Meth. B34, 396) clip peaks away by repeatedly replacing
+// each value by the mean of its neighbours m points away where that is lower; on the
+// log(log(√(y+1)+1)+1) scale the clipping follows the background over several decades.
+// The window m runs from the largest down to 1 (Morháč & Matoušek 2008, Appl. Spectrosc.
+// 62, 91); window[i] is the largest half-width clipped at point i (about the width of a
+// peak's foot there). Values below zero are lifted with the whole curve and put back.
+std::vector<double> snipBackground(const std::vector<double>& y, const std::vector<int>& window);
+
+}  // namespace kavri::peaks

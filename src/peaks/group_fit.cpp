@@ -1,0 +1,167 @@
+// The Levenberg–Marquardt fit of a peak group: residuals, Jacobian and covariance.
+#include "peaks/group_fit.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <unsupported/Eigen/LevenbergMarquardt>
+
+namespace kavri::peaks {
+
+namespace {
+
+// Parameters: per line (position, area, ln FWHM), then the logit of η, b0 and b1.
+constexpr int perLine = 3;
+
+double logistic(double t) { return 1 / (1 + std::exp(-t)); }
+
+// The width from its logarithm, kept within bounds an iteration cannot pass on its way.
+double widthOf(double logWidth) { return std::exp(std::clamp(logWidth, -16.0, 4.0)); }
+
+struct GroupResiduals : Eigen::DenseFunctor<double> {
+  const GroupData& data;
+  const GroupFitSettings& settings;
+  int lineCount;
+  double centre;
+  bool withPrior;
+
+  GroupResiduals(const GroupData& d, const GroupFitSettings& s, int lines, double c)
+      : DenseFunctor(lines * perLine + 3, static_cast<int>(d.x.size()) + (s.widthPrior.valid ? lines : 0)),
+        data(d), settings(s), lineCount(lines), centre(c), withPrior(s.widthPrior.valid) {}
+
+  int points() const { return static_cast<int>(data.x.size()); }
+
+  double model(const InputType& p, int j) const {
+    const double eta = logistic(p(lineCount * perLine));
+    double value = p(lineCount * perLine + 1) + p(lineCount * perLine + 2) * (data.x[j] - centre);
+    for (int k = 0; k < lineCount; ++k) {
+      const double position = p(k * perLine), area = p(k * perLine + 1), fwhm = widthOf(p(k * perLine + 2));
+      double profile = pseudoVoigt(data.x[j] - position, fwhm, eta);
+      const double second = kAlpha2Position(settings.doublet, position);
+      if (second > 0) profile += settings.doublet.intensityRatio * pseudoVoigt(data.x[j] - second, fwhm, eta);
+      value += area * profile;
+    }
+    return value;
+  }
+
+  double priorResidual(const InputType& p, int k) const {
+    return (p(k * perLine + 2) - std::log(settings.widthPrior.fwhmAt(p(k * perLine)))) / settings.widthPriorSigma;
+  }
+
+  int operator()(const InputType& p, ValueType& residual) const {
+    for (int j = 0; j < points(); ++j) residual(j) = (data.net[j] - model(p, j)) / data.sigma[j];
+    if (withPrior)
+      for (int k = 0; k < lineCount; ++k) residual(points() + k) = priorResidual(p, k);
+    return 0;
+  }
+
+  int df(const InputType& p, JacobianType& jacobian) const {
+    jacobian.setZero();
+    const int etaIndex = lineCount * perLine;
+    const double eta = logistic(p(etaIndex)), dEtaDt = eta * (1 - eta);
+    const double ratio = settings.doublet.intensityRatio;
+    for (int j = 0; j < points(); ++j) {
+      const double x = data.x[j], scale = -1 / data.sigma[j];
+      double dEta = 0;
+      for (int k = 0; k < lineCount; ++k) {
+        const double position = p(k * perLine), area = p(k * perLine + 1), fwhm = widthOf(p(k * perLine + 2));
+        double secondSlope = 0;
+        const double second = kAlpha2Position(settings.doublet, position, &secondSlope);
+        auto one = pseudoVoigtTerms(x - position, fwhm, eta);
+        double value = one.value, dPosition = -one.dValueDx, dFwhm = one.dValueDFwhm, dEtaLine = one.dValueDEta;
+        if (second > 0) {
+          auto two = pseudoVoigtTerms(x - second, fwhm, eta);
+          value += ratio * two.value;
+          dPosition += -ratio * two.dValueDx * secondSlope;
+          dFwhm += ratio * two.dValueDFwhm;
+          dEtaLine += ratio * two.dValueDEta;
+        }
+        jacobian(j, k * perLine) = scale * area * dPosition;
+        jacobian(j, k * perLine + 1) = scale * value;
+        jacobian(j, k * perLine + 2) = scale * area * dFwhm * fwhm;
+        dEta += area * dEtaLine;
+      }
+      jacobian(j, etaIndex) = scale * dEta * dEtaDt;
+      jacobian(j, etaIndex + 1) = scale;
+      jacobian(j, etaIndex + 2) = scale * (x - centre);
+    }
+    if (withPrior) {
+      for (int k = 0; k < lineCount; ++k) {
+        const double position = p(k * perLine), step = 1e-4;
+        const double slope = (std::log(settings.widthPrior.fwhmAt(position + step)) -
+                              std::log(settings.widthPrior.fwhmAt(position - step))) / (2 * step);
+        jacobian(points() + k, k * perLine) = -slope / settings.widthPriorSigma;
+        jacobian(points() + k, k * perLine + 2) = 1 / settings.widthPriorSigma;
+      }
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+GroupFit fitGroup(const GroupData& data, const std::vector<ProfileLine>& start, const GroupFitSettings& settings) {
+  const int lines = static_cast<int>(start.size());
+  GroupFit fit;
+  fit.centre = 0.5 * (data.x.front() + data.x.back());
+  GroupResiduals residuals(data, settings, lines, fit.centre);
+  Eigen::VectorXd p(residuals.inputs());
+  double eta = 0;
+  for (int k = 0; k < lines; ++k) {
+    p(k * perLine) = start[k].position;
+    p(k * perLine + 1) = start[k].area;
+    p(k * perLine + 2) = std::log(start[k].fwhm);
+    eta += start[k].eta / lines;
+  }
+  eta = std::clamp(eta, 0.02, 0.98);
+  p(lines * perLine) = std::log(eta / (1 - eta));
+  p(lines * perLine + 1) = 0;
+  p(lines * perLine + 2) = 0;
+
+  Eigen::LevenbergMarquardt<GroupResiduals> solver(residuals);
+  solver.setMaxfev(100 * (residuals.inputs() + 1));
+  solver.setXtol(1e-9);
+  solver.setFtol(1e-9);
+  const auto status = solver.minimize(p);
+  fit.converged = status == Eigen::LevenbergMarquardtSpace::RelativeReductionTooSmall ||
+                  status == Eigen::LevenbergMarquardtSpace::RelativeErrorTooSmall ||
+                  status == Eigen::LevenbergMarquardtSpace::RelativeErrorAndReductionTooSmall ||
+                  status == Eigen::LevenbergMarquardtSpace::CosinusTooSmall ||
+                  status == Eigen::LevenbergMarquardtSpace::XtolTooSmall ||
+                  status == Eigen::LevenbergMarquardtSpace::FtolTooSmall ||
+                  status == Eigen::LevenbergMarquardtSpace::GtolTooSmall;
+  if (!p.allFinite()) fit.converged = false;
+
+  const int points = residuals.points();
+  double misfit = 0, modelSquare = 0;
+  for (int j = 0; j < points; ++j) {
+    const double model = residuals.model(p, j), r = data.net[j] - model;
+    fit.chiSquare += r * r / (data.sigma[j] * data.sigma[j]);
+    const double peaksOnly = model - p(lines * perLine + 1) - p(lines * perLine + 2) * (data.x[j] - fit.centre);
+    misfit += r * r;
+    modelSquare += peaksOnly * peaksOnly;
+  }
+  const int freedom = std::max(1, points - residuals.inputs());
+  fit.reducedChiSquare = fit.chiSquare / freedom;
+  fit.relativeMisfit = modelSquare > 0 ? std::sqrt(misfit / modelSquare) : INFINITY;
+
+  Eigen::MatrixXd jacobian(residuals.values(), residuals.inputs());
+  residuals.df(p, jacobian);
+  const Eigen::MatrixXd normal = jacobian.transpose() * jacobian;
+  const Eigen::MatrixXd covariance =
+      normal.completeOrthogonalDecomposition().pseudoInverse() * std::max(1.0, fit.reducedChiSquare);
+
+  const double fittedEta = logistic(p(lines * perLine));
+  for (int k = 0; k < lines; ++k) {
+    FittedLine line;
+    line.line = {p(k * perLine), p(k * perLine + 1), widthOf(p(k * perLine + 2)), fittedEta};
+    line.positionEsd = std::sqrt(std::max(0.0, covariance(k * perLine, k * perLine)));
+    line.areaEsd = std::sqrt(std::max(0.0, covariance(k * perLine + 1, k * perLine + 1)));
+    fit.lines.push_back(line);
+  }
+  fit.backgroundOffset = p(lines * perLine + 1);
+  fit.backgroundSlope = p(lines * perLine + 2);
+  return fit;
+}
+
+}  // namespace kavri::peaks
