@@ -13,6 +13,7 @@ struct ScanRadiation {
   std::optional<double> alpha1;         // Å, Kα1 or the only wavelength
   std::optional<double> alpha2;         // Å, Kα2 when the file gives it
   std::optional<double> ratio21;        // I(Kα2)/I(Kα1)
+  std::optional<double> beta;           // Å, Kβ when the file gives it
   std::string anode;                    // "Cu", "Co", ... when stated
   std::optional<bool> alpha2Stripped;   // when the file says whether Kα2 was removed
   std::string source;                   // where it was read: "the RAW header", ...

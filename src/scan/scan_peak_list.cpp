@@ -3,6 +3,9 @@
 
 #include "input/input_file.h"
 #include "input/peak_list_assembly.h"
+#include "scan/kbeta_lines.h"
+
+#include <cstdio>
 
 namespace kavri::scan {
 
@@ -47,10 +50,20 @@ input::PeakList peakListOfScan(const ScanAnalysis& analysis, const input::ReadOp
   read.unit = input::GivenUnit::twoTheta;
   read.unitSource = "the scan's 2θ axis";
   int number = 0, weak = 0;
-  for (const peaks::FoundPeak& peak : analysis.search.peaks) {
+  const std::vector<peaks::FoundPeak>& found = analysis.search.peaks;
+  const std::vector<int> kBeta = kBetaParents(found, analysis.radiation.alpha1, analysis.radiation.beta);
+  std::vector<std::string> kBetaNotes;
+  for (const peaks::FoundPeak& peak : found) {
     ++number;
     if (!isIndexedPeak(peak)) {
       ++weak;
+      continue;
+    }
+    if (const int parent = kBeta[static_cast<std::size_t>(number - 1)]; parent >= 0) {
+      char text[200];
+      std::snprintf(text, sizeof text, "the peak at %.3f° left out of the search: the Kβ line (%.4g Å) of the peak at %.3f°",
+                    peak.twoTheta, analysis.radiation.beta, found[static_cast<std::size_t>(parent)].twoTheta);
+      kBetaNotes.push_back(text);
       continue;
     }
     // sourceLine numbers the peak in the peak search's list (NAME.peaks.csv).
@@ -59,6 +72,7 @@ input::PeakList peakListOfScan(const ScanAnalysis& analysis, const input::ReadOp
   read.notes = analysis.scan.notes;
   read.notes.insert(read.notes.end(), analysis.radiation.notes.begin(), analysis.radiation.notes.end());
   read.notes.insert(read.notes.end(), analysis.search.notes.begin(), analysis.search.notes.end());
+  read.notes.insert(read.notes.end(), kBetaNotes.begin(), kBetaNotes.end());
   if (weak > 0) {
     read.notes.push_back(std::to_string(weak) + (weak == 1 ? " weak peak" : " weak peaks") +
                          " below the significance threshold left out of the search (listed in the peak list)");

@@ -11,12 +11,17 @@ namespace {
 
 std::string angstrom(double value) { return input::wavelengthLabel(value); }
 
-}  // namespace
 
-ResolvedRadiation resolveRadiation(const ScanRadiation& file, const RadiationChoice& choice) {
+// Kβ of the line: the file's when it gives the same Kα1, else the tube's.
+double betaOf(const ScanRadiation& file, double alpha1, bool lineFromFile) {
+  if (lineFromFile && file.beta && *file.beta < alpha1) return *file.beta;
+  if (const std::optional<TubeLines> tube = tubeOfAlpha1(alpha1)) return tube->beta;
+  return 0.0;
+}
+
+ResolvedRadiation resolveRadiationLines(const ScanRadiation& file, const RadiationChoice& choice, bool& lineFromFile) {
   ResolvedRadiation r;
   const std::optional<TubeLines> anode = tubeNamed(file.anode);
-  bool lineFromFile = false;
   if (choice.wave) {
     r.alpha1 = *choice.wave;
     if (const std::optional<TubeLines> mean = tubeOfMeanAlpha(*choice.wave); mean && !choice.noAlpha2) {
@@ -66,6 +71,15 @@ ResolvedRadiation resolveRadiation(const ScanRadiation& file, const RadiationCho
     r.notes.push_back(std::string("Kα2 taken as present: ") + tube->anode + " Kα2 " + angstrom(r.alpha2) +
                       ", ratio 0.5 (--no-ka2 when the beam is monochromated or Kα2 was stripped)");
   }
+  return r;
+}
+
+}  // namespace
+
+ResolvedRadiation resolveRadiation(const ScanRadiation& file, const RadiationChoice& choice) {
+  bool lineFromFile = false;
+  ResolvedRadiation r = resolveRadiationLines(file, choice, lineFromFile);
+  r.beta = betaOf(file, r.alpha1, lineFromFile);
   return r;
 }
 

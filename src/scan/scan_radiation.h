@@ -18,6 +18,7 @@ struct ResolvedRadiation {
   double alpha1 = 0.0;   // Å: the wavelength of the peak list
   double alpha2 = 0.0;   // Å, 0 when the scan holds no Kα2
   double ratio21 = 0.5;
+  double beta = 0.0;     // Å, the tube's Kβ whose weak lines a filter lets through; 0 for no tube
   std::vector<std::string> notes;  // where each came from, when it was not plain
 };
 

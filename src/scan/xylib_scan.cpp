@@ -72,6 +72,7 @@ void readRadiation(const xylib::DataSet& data, const xylib::Block& block, Measur
   r.alpha1 = metaNumber(data, block, {"alpha1", "kalpha1", "wavelength1", "used_lambda", "wavelength"});
   r.alpha2 = metaNumber(data, block, {"alpha2", "kalpha2", "wavelength2"});
   r.ratio21 = metaNumber(data, block, {"alpha_ratio", "ratiokalpha2kalpha1", "ratio"});
+  r.beta = metaNumber(data, block, {"beta", "kbeta"});
   if (const std::optional<std::string> anode = metaValue(data, block, {"anode_material", "anodematerial", "anode"})) {
     r.anode = *anode;
   }
