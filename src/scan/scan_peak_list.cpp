@@ -6,6 +6,7 @@
 #include "scan/kbeta_lines.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace kavri::scan {
 
@@ -46,7 +47,7 @@ input::PeakList peakListOfScan(const ScanAnalysis& analysis, const input::ReadOp
   const std::string& path = analysis.scan.sourceFile;
   input::PeaksAsRead read;
   read.format = analysis.scan.format;
-  read.title = analysis.scan.title;
+  read.title = analysis.scan.title.empty() ? std::filesystem::path(path).filename().string() : analysis.scan.title;
   read.unit = input::GivenUnit::twoTheta;
   read.unitSource = "the scan's 2θ axis";
   int number = 0, weak = 0;
