@@ -9,6 +9,7 @@
 
 #include "input/input_file.h"
 #include "scan/number_tokens.h"
+#include "scan/xml_values.h"
 
 namespace kavri::scan {
 namespace {
@@ -79,6 +80,20 @@ void readRadiation(const xylib::DataSet& data, const xylib::Block& block, Measur
   if (r.alpha1 || r.alpha2 || !r.anode.empty()) r.source = "the file's header";
 }
 
+// xylib keeps none of an XRDML file's radiation: its <usedWavelength> and
+// the tube's <anodeMaterial> are read here.
+void readXrdmlRadiation(const std::string& bytes, MeasuredScan& scan) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(bytes.data(), bytes.size())) return;
+  ScanRadiation& r = scan.radiation;
+  r.alpha1 = positiveNumberOf(firstElementNamed(doc, "kAlpha1"));
+  r.alpha2 = positiveNumberOf(firstElementNamed(doc, "kAlpha2"));
+  r.ratio21 = positiveNumberOf(firstElementNamed(doc, "ratioKAlpha2KAlpha1"));
+  r.beta = positiveNumberOf(firstElementNamed(doc, "kBeta"));
+  r.anode = valueOf(firstElementNamed(doc, "anodeMaterial"));
+  if (r.alpha1 || !r.anode.empty()) r.source = "the file's <usedWavelength>";
+}
+
 }  // namespace
 
 std::optional<std::string> xylibFormatOf(const std::string& path, std::string_view bytes) {
@@ -125,6 +140,7 @@ MeasuredScan readXylibScan(const std::string& path, const std::string& bytes, co
     scan.notes.push_back("the file holds " + std::to_string(data->get_block_count()) + " scans; the first is read");
   }
   readRadiation(*data, block, scan);
+  if (format == "xrdml") readXrdmlRadiation(bytes, scan);
   return scan;
 }
 
