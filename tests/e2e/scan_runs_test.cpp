@@ -1,0 +1,135 @@
+// `kavri index` and `kavri peaks` on measured scans: the published cell from the instrument's file, the peak list, the picture, the refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "e2e/program_run.h"
+#include "support/json_schema_check.h"
+
+namespace kavri::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json truthOf(const std::string& scan) {
+  return nlohmann::json::parse(readFile(dataPath("scans/truth.json")))[scan];
+}
+
+std::string copied(const std::string& folder, const std::string& scan) {
+  fs::copy_file(dataPath("scans/" + scan), folder + "/" + scan);
+  return scan;
+}
+
+std::string waveOption(const nlohmann::json& truth) {
+  char text[64];
+  std::snprintf(text, sizeof text, " --wave %.7g", truth["wavelength"].get<double>());
+  return text;
+}
+
+ReportedCell cellOf(const nlohmann::json& cell) {
+  return {cell["a"].get<float>(),     cell["b"].get<float>(),    cell["c"].get<float>(),
+          cell["alpha"].get<float>(), cell["beta"].get<float>(), cell["gamma"].get<float>()};
+}
+
+// The candidate of the published lattice and cell (edges to 0.02 Å, volume to 0.5 %), or -1.
+int rankOfTruth(const nlohmann::json& result, const nlohmann::json& truth) {
+  const char centring = truth["lattice"].get<std::string>()[0];
+  for (const nlohmann::json& c : result["candidates"]) {
+    const std::string lattice = c["lattice"];
+    if (c["system"] != truth["crystal_system"] || lattice.back() != centring) continue;
+    if (sameEdges(cellOf(c["cell"]), cellOf(truth), 0.02f)) return c["rank"].get<int>();
+  }
+  return -1;
+}
+
+struct MeasuredCase {
+  const char* scan;
+  bool publishedCellFirst;  // else only among the candidates
+};
+
+// LaB6 scanned to 70° gives eight lines, which an orthorhombic cell of a
+// third of the volume indexes as well; the ranking between the two belongs
+// to the verdict (issue 23), so here the cubic cell need only be found.
+const MeasuredCase measuredCases[] = {
+    {"PBSO4.XRA", true}, {"CPD-Y2O3.PRN", true}, {"Tutorial_01.xye", true}, {"LaB6_Jan2018.raw", false}};
+
+TEST(ScanRuns, EachMeasuredScanGivesItsPublishedCell) {
+  const auto schema = testing::JsonSchemaCheck::fromFile(KAVRI_DOCS "/index-result.schema.json");
+  for (const MeasuredCase& c : measuredCases) {
+    SCOPED_TRACE(c.scan);
+    const std::string folder = freshDirectory();
+    const nlohmann::json truth = truthOf(c.scan);
+    const std::string name = fs::path(c.scan).stem().string();
+    const RawRun run = runRawIn(folder, "", "index " + copied(folder, c.scan) + waveOption(truth) + " --out out", 600);
+    ASSERT_EQ(run.exitStatus, 0) << run.console;
+    EXPECT_NE(run.console.find("note: taken as a scan"), std::string::npos) << run.console;
+    const nlohmann::json result = nlohmann::json::parse(readFile(folder + "/out/" + name + ".json"));
+    EXPECT_TRUE(schema.errorsOf(result).empty());
+    const int rank = rankOfTruth(result, truth);
+    if (c.publishedCellFirst) {
+      EXPECT_EQ(rank, 1) << result["candidates"][0].dump();
+    } else {
+      EXPECT_GE(rank, 1);
+    }
+    ASSERT_TRUE(result.contains("peaks"));
+    EXPECT_GE(result["peaks"].size(), 8u);
+    EXPECT_TRUE(fs::exists(folder + "/out/" + name + ".peaks.csv"));
+    const std::string svg = readFile(folder + "/out/" + name + ".svg");
+    for (const char* part : {"measured scan", "background", "fitted profile", "measured − fitted"}) {
+      EXPECT_NE(svg.find(part), std::string::npos) << part;
+    }
+    fs::remove_all(folder);
+  }
+}
+
+TEST(ScanRuns, PeaksCommandWritesAPeakListThatIndexesAsTheScanDoes) {
+  const std::string folder = freshDirectory();
+  const RawRun peaks = runRawIn(folder, "", "peaks " + copied(folder, "CPD-Y2O3.PRN") + " --out out", 120);
+  ASSERT_EQ(peaks.exitStatus, 0) << peaks.console;
+  EXPECT_NE(peaks.console.find("Peak list written to out/CPD-Y2O3.peaks.csv"), std::string::npos) << peaks.console;
+  EXPECT_FALSE(fs::exists(folder + "/out/CPD-Y2O3.json"));  // the peak list alone
+  const std::string csv = readFile(folder + "/out/CPD-Y2O3.peaks.csv");
+  EXPECT_NE(csv.find("2theta,esd,area,height,fwhm,flag\n"), std::string::npos);
+  const RawRun index = runRawIn(folder, "", "index out/CPD-Y2O3.peaks.csv --out again", 600);
+  ASSERT_EQ(index.exitStatus, 0) << index.console;
+  EXPECT_NE(index.console.find("a CSV table"), std::string::npos) << index.console;
+  const nlohmann::json result = nlohmann::json::parse(readFile(folder + "/again/CPD-Y2O3.peaks.json"));
+  EXPECT_EQ(rankOfTruth(result, truthOf("CPD-Y2O3.PRN")), 1);
+  fs::remove_all(folder);
+}
+
+TEST(ScanRuns, MalformedAndMislabelledInputIsRefusedNamingTheFile) {
+  const std::string folder = freshDirectory();
+  const std::string raw = readFile(dataPath("scans/LaB6_Jan2018.raw"));
+  std::ofstream(folder + "/half.raw", std::ios::binary) << raw.substr(0, raw.size() / 2);
+  std::ofstream(folder + "/empty.xrdml") << "<?xml version=\"1.0\"?>\n<xrdMeasurements/>\n";
+  fs::copy_file(dataPath("peak-lists/rutile-header.txt"), folder + "/rutile.txt");
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"index half.raw", 1, "kavri index: half.raw: not a readable bruker_raw file"},
+      {"index empty.xrdml", 1, "kavri index: empty.xrdml:"},
+      {"peaks half.raw", 1, "kavri peaks: half.raw: not a readable bruker_raw file"},
+      {"index rutile.txt --scan", 1, "kavri index: rutile.txt: a scan of 10 points"},
+      {"index rutile.txt --scan --peaks", 2, "--scan and --peaks exclude each other"},
+      {"peaks", 2, "kavri peaks: no scan given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RawRun run = runRawIn(folder, "", c.arguments, 120);
+    EXPECT_EQ(run.exitStatus, c.status);
+    EXPECT_NE(run.console.find(c.message), std::string::npos) << run.console;
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace kavri::e2e
