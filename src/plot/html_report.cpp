@@ -10,6 +10,7 @@
 #include "output/value_format.h"
 #include "plot/candidate_text.h"
 #include "plot/html_page.h"
+#include "plot/scan_peaks_html.h"
 #include "plot/svg_plot.h"
 
 namespace kavri::plot {
@@ -247,6 +248,7 @@ std::string htmlReportOf(const IndexReport& report) {
   writeHeader(w, report);
   writeBestCell(w, report);
   writeFigure(w, report);
+  writeScanPeaks(w, report);
   writeCandidateTable(w, report);
   writeLineListing(w, report);
   writeSettings(w, report);

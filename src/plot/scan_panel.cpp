@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "output/value_format.h"
 #include "plot/plot_style.h"
+#include "plot/scan_peak_lines.h"
 #include "plot/stick_pattern.h"
 
 namespace kavri::plot {
@@ -86,39 +86,29 @@ void legendItem(MarkupWriter& w, double& x, double y, const char* colour, const 
   x += 23 + textWidth(words, legendFontSize) + 18;
 }
 
-// The found peaks the best cell leaves unindexed, by their number in the peak list.
-std::vector<bool> unindexedPeaks(const output::IndexReport& report) {
-  const std::vector<peaks::FoundPeak>& found = report.scan->search.peaks;
-  std::vector<bool> unindexed(found.size(), false);
+// The found peaks the best cell leaves unindexed.
+std::vector<bool> unindexedPeaks(const output::IndexReport& report, const std::vector<int>& lines) {
+  std::vector<bool> unindexed(lines.size(), false);
   const verdict::Candidate* best = report.verdict.best();
   if (!best) return unindexed;
-  const std::vector<verdict::ObservedLine>& lines = report.data.lines;
-  for (std::size_t i = 0; i < lines.size() && i < best->fit.matches.size(); ++i) {
-    if (best->fit.matches[i].indexed) continue;
-    // The line's position is the peak's (taken off --zero only), so the nearest peak is the one.
-    std::size_t nearest = 0;
-    double distance = std::numeric_limits<double>::max();
-    for (std::size_t k = 0; k < found.size(); ++k) {
-      const double d = std::fabs(found[k].twoTheta - lines[i].twoTheta);
-      if (d < distance) {
-        distance = d;
-        nearest = k;
-      }
-    }
-    if (distance < 0.05) unindexed[nearest] = true;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const int line = lines[k];
+    unindexed[k] = line >= 0 && line < static_cast<int>(best->fit.matches.size()) &&
+                   !best->fit.matches[static_cast<std::size_t>(line)].indexed;
   }
   return unindexed;
 }
 
 void drawPeakMarks(MarkupWriter& w, const output::IndexReport& report, const LinearScale& x, double top) {
   const std::vector<peaks::FoundPeak>& found = report.scan->search.peaks;
-  const std::vector<bool> unindexed = unindexedPeaks(report);
+  const std::vector<int> lines = linesOfPeaks(report);
+  const std::vector<bool> unindexed = unindexedPeaks(report, lines);
   w.open("g");
   for (std::size_t k = 0; k < found.size(); ++k) {
     const peaks::FoundPeak& p = found[k];
     if (!x.contains(p.twoTheta)) continue;
     const double px = x(p.twoTheta);
-    const bool left = !scan::isIndexedPeak(p);
+    const bool left = lines[k] < 0;
     const LineStyle& style = unindexed[k] ? unindexedStyle : indexedStyle;
     Attributes stroke = strokeOf(style);
     if (left) stroke = {{"stroke", "#999999"}, {"stroke-width", "1.2"}};
