@@ -94,6 +94,28 @@ void readXrdmlRadiation(const std::string& bytes, MeasuredScan& scan) {
   if (r.alpha1 || !r.anode.empty()) r.source = "the file's <usedWavelength>";
 }
 
+// xylib takes any text naming www.xrdml.com for XRDML, and loses memory
+// when it then fails to read it; so an XRDML file must be well-formed XML
+// with a scan's <dataPoints> (positions and intensities or counts) before
+// xylib is given it.
+void checkXrdml(const std::string& path, const std::string& bytes) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
+  if (!parsed) {
+    throw input::InputError(path, 0, "not a readable xrdml file: not well-formed XML (" + std::string(parsed.description()) +
+                                         " at byte " + std::to_string(parsed.offset) + ")");
+  }
+  if (!firstElementNamed(doc, "xrdMeasurements")) {
+    throw input::InputError(path, 0, "not a readable xrdml file: no <xrdMeasurements> element");
+  }
+  const pugi::xml_node points = firstElementNamed(doc, "dataPoints");
+  const bool counts = firstElementNamed(points, "intensities") || firstElementNamed(points, "counts");
+  if (!points || !firstElementNamed(points, "positions") || !counts) {
+    throw input::InputError(path, 0, "an xrdml file with no scan data (no <dataPoints> with <positions> and "
+                                     "<intensities> or <counts>)");
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> xylibFormatOf(const std::string& path, std::string_view bytes) {
@@ -117,6 +139,7 @@ MeasuredScan readXylibScan(const std::string& path, const std::string& bytes, co
   MeasuredScan scan;
   scan.sourceFile = path;
   scan.format = format;
+  if (format == "xrdml") checkXrdml(path, bytes);
   std::unique_ptr<xylib::DataSet> data;
   try {
     data.reset(xylib::load_string(bytes, format));
