@@ -10,13 +10,15 @@ namespace kavri::peaks {
 
 namespace {
 
-// Parameters: per line (position, area, ln FWHM), then the logit of η, b0 and b1.
+// Parameters: per line (position, ln area, ln FWHM), then the logit of η, b0 and b1. Areas
+// and widths on the log scale stay positive: a pair cannot cancel itself with opposite areas.
 constexpr int perLine = 3;
 
 double logistic(double t) { return 1 / (1 + std::exp(-t)); }
 
 // The width from its logarithm, kept within bounds an iteration cannot pass on its way.
 double widthOf(double logWidth) { return std::exp(std::clamp(logWidth, -16.0, 4.0)); }
+double areaOf(double logArea) { return std::exp(std::clamp(logArea, -200.0, 200.0)); }
 
 struct GroupResiduals : Eigen::DenseFunctor<double> {
   const GroupData& data;
@@ -24,10 +26,15 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
   int lineCount;
   double centre;
   bool withPrior;
+  std::vector<double> priorSigma;
 
-  GroupResiduals(const GroupData& d, const GroupFitSettings& s, int lines, double c)
-      : DenseFunctor(lines * perLine + 3, static_cast<int>(d.x.size()) + (s.widthPrior.valid ? lines : 0)),
-        data(d), settings(s), lineCount(lines), centre(c), withPrior(s.widthPrior.valid) {}
+  GroupResiduals(const GroupData& d, const GroupFitSettings& s, const std::vector<StartLine>& start, double c)
+      : DenseFunctor(static_cast<int>(start.size()) * perLine + 3,
+                     static_cast<int>(d.x.size() + (s.widthPrior.valid ? start.size() : 0))),
+        data(d), settings(s), lineCount(static_cast<int>(start.size())), centre(c), withPrior(s.widthPrior.valid) {
+    for (const auto& line : start)
+      priorSigma.push_back(line.fromSplit ? s.splitWidthPriorSigma : s.widthPriorSigma);
+  }
 
   int points() const { return static_cast<int>(data.x.size()); }
 
@@ -35,7 +42,7 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
     const double eta = logistic(p(lineCount * perLine));
     double value = p(lineCount * perLine + 1) + p(lineCount * perLine + 2) * (data.x[j] - centre);
     for (int k = 0; k < lineCount; ++k) {
-      const double position = p(k * perLine), area = p(k * perLine + 1), fwhm = widthOf(p(k * perLine + 2));
+      const double position = p(k * perLine), area = areaOf(p(k * perLine + 1)), fwhm = widthOf(p(k * perLine + 2));
       double profile = pseudoVoigt(data.x[j] - position, fwhm, eta);
       const double second = kAlpha2Position(settings.doublet, position);
       if (second > 0) profile += settings.doublet.intensityRatio * pseudoVoigt(data.x[j] - second, fwhm, eta);
@@ -45,7 +52,7 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
   }
 
   double priorResidual(const InputType& p, int k) const {
-    return (p(k * perLine + 2) - std::log(settings.widthPrior.fwhmAt(p(k * perLine)))) / settings.widthPriorSigma;
+    return (p(k * perLine + 2) - std::log(settings.widthPrior.fwhmAt(p(k * perLine)))) / priorSigma[k];
   }
 
   int operator()(const InputType& p, ValueType& residual) const {
@@ -64,7 +71,7 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
       const double x = data.x[j], scale = -1 / data.sigma[j];
       double dEta = 0;
       for (int k = 0; k < lineCount; ++k) {
-        const double position = p(k * perLine), area = p(k * perLine + 1), fwhm = widthOf(p(k * perLine + 2));
+        const double position = p(k * perLine), area = areaOf(p(k * perLine + 1)), fwhm = widthOf(p(k * perLine + 2));
         double secondSlope = 0;
         const double second = kAlpha2Position(settings.doublet, position, &secondSlope);
         auto one = pseudoVoigtTerms(x - position, fwhm, eta);
@@ -77,7 +84,7 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
           dEtaLine += ratio * two.dValueDEta;
         }
         jacobian(j, k * perLine) = scale * area * dPosition;
-        jacobian(j, k * perLine + 1) = scale * value;
+        jacobian(j, k * perLine + 1) = scale * value * area;
         jacobian(j, k * perLine + 2) = scale * area * dFwhm * fwhm;
         dEta += area * dEtaLine;
       }
@@ -90,8 +97,8 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
         const double position = p(k * perLine), step = 1e-4;
         const double slope = (std::log(settings.widthPrior.fwhmAt(position + step)) -
                               std::log(settings.widthPrior.fwhmAt(position - step))) / (2 * step);
-        jacobian(points() + k, k * perLine) = -slope / settings.widthPriorSigma;
-        jacobian(points() + k, k * perLine + 2) = 1 / settings.widthPriorSigma;
+        jacobian(points() + k, k * perLine) = -slope / priorSigma[k];
+        jacobian(points() + k, k * perLine + 2) = 1 / priorSigma[k];
       }
     }
     return 0;
@@ -100,18 +107,19 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
 
 }  // namespace
 
-GroupFit fitGroup(const GroupData& data, const std::vector<ProfileLine>& start, const GroupFitSettings& settings) {
+GroupFit fitGroup(const GroupData& data, const std::vector<StartLine>& start, const GroupFitSettings& settings) {
   const int lines = static_cast<int>(start.size());
   GroupFit fit;
   fit.centre = 0.5 * (data.x.front() + data.x.back());
-  GroupResiduals residuals(data, settings, lines, fit.centre);
+  GroupResiduals residuals(data, settings, start, fit.centre);
   Eigen::VectorXd p(residuals.inputs());
   double eta = 0;
   for (int k = 0; k < lines; ++k) {
-    p(k * perLine) = start[k].position;
-    p(k * perLine + 1) = start[k].area;
-    p(k * perLine + 2) = std::log(start[k].fwhm);
-    eta += start[k].eta / lines;
+    const auto& line = start[k].line;
+    p(k * perLine) = line.position;
+    p(k * perLine + 1) = std::log(std::max(line.area, 1e-12));
+    p(k * perLine + 2) = std::log(line.fwhm);
+    eta += line.eta / lines;
   }
   eta = std::clamp(eta, 0.02, 0.98);
   p(lines * perLine) = std::log(eta / (1 - eta));
@@ -154,9 +162,9 @@ GroupFit fitGroup(const GroupData& data, const std::vector<ProfileLine>& start, 
   const double fittedEta = logistic(p(lines * perLine));
   for (int k = 0; k < lines; ++k) {
     FittedLine line;
-    line.line = {p(k * perLine), p(k * perLine + 1), widthOf(p(k * perLine + 2)), fittedEta};
+    line.line = {p(k * perLine), areaOf(p(k * perLine + 1)), widthOf(p(k * perLine + 2)), fittedEta};
     line.positionEsd = std::sqrt(std::max(0.0, covariance(k * perLine, k * perLine)));
-    line.areaEsd = std::sqrt(std::max(0.0, covariance(k * perLine + 1, k * perLine + 1)));
+    line.areaEsd = line.line.area * std::sqrt(std::max(0.0, covariance(k * perLine + 1, k * perLine + 1)));
     fit.lines.push_back(line);
   }
   fit.backgroundOffset = p(lines * perLine + 1);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "peaks/background.h"
@@ -27,6 +28,7 @@ struct SearchPeak {
   double freeFwhm = 0;  // the width of the first round, before the width curve
   int group = -1;
   bool converged = false, fromSplit = false;
+  bool widerThanCurve = false;  // a single line much wider than its neighbours: probably two
   double reducedChiSquare = 0, relativeMisfit = 0;
   double significance() const { return areaEsd > 0 ? line.area / areaEsd : INFINITY; }
 };
@@ -114,11 +116,11 @@ std::vector<std::vector<int>> groupsOf(const std::vector<SearchPeak>& peaks, con
   return small;
 }
 
-std::pair<long, long> regionOf(const Search& search, const std::vector<ProfileLine>& lines) {
+std::pair<long, long> regionOf(const Search& search, const std::vector<StartLine>& lines) {
   double low = INFINITY, high = -INFINITY;
-  for (const auto& line : lines) {
-    low = std::min(low, line.position - 3 * line.fwhm);
-    high = std::max(high, line.position + doubletSplitting(search.doublet, line.position) + 3 * line.fwhm);
+  for (const auto& [line, fromSplit] : lines) {
+    low = std::min(low, line.position - 5 * line.fwhm);
+    high = std::max(high, line.position + doubletSplitting(search.doublet, line.position) + 5 * line.fwhm);
   }
   const long n = static_cast<long>(search.x.size());
   long first = std::clamp(indexAtOrAfter(search.x, low), 0L, n - 1);
@@ -132,7 +134,7 @@ std::pair<long, long> regionOf(const Search& search, const std::vector<ProfileLi
 }
 
 // Fits `lines` over [first, last] against the data less the background and `others`.
-GroupFit fitLines(const Search& search, const std::vector<ProfileLine>& lines, long first, long last,
+GroupFit fitLines(const Search& search, const std::vector<StartLine>& lines, long first, long last,
                   const std::vector<double>& others, const GroupFitSettings& settings) {
   GroupData data;
   for (long j = first; j <= last; ++j) {
@@ -156,9 +158,9 @@ std::vector<GroupRecord> fitAllGroups(const Search& search, std::vector<SearchPe
   for (const auto& peak : peaks) addLineToModel(model, search.x, peak.line, search.doublet, +1);
   std::vector<GroupRecord> records;
   for (const auto& members : groupsOf(peaks, search.doublet)) {
-    std::vector<ProfileLine> lines;
+    std::vector<StartLine> lines;
     for (int k : members) {
-      lines.push_back(peaks[k].line);
+      lines.push_back({peaks[k].line, peaks[k].fromSplit});
       addLineToModel(model, search.x, peaks[k].line, search.doublet, -1);
     }
     const auto [first, last] = regionOf(search, lines);
@@ -186,15 +188,18 @@ struct PruneCounts {
 };
 
 // Drops what the fit has shown not to be a peak: no area, not significant, a spike narrower
-// than the step, a hump far wider than any peak, a line that is the Kα2 of another, or a
+// than the step or far narrower than the strong peaks, a hump far wider than any peak, a line that is the Kα2 of another, or a
 // second line on the same spot.
 void prune(const Search& search, std::vector<SearchPeak>& peaks, double step, PruneCounts& counts) {
   std::vector<SearchPeak> kept;
   for (const auto& peak : peaks) {
     const auto& line = peak.line;
-    const bool plausible = line.area > 0 && line.fwhm > 0.5 * step &&
-                           line.fwhm < 8 * widthGuess(search, line.position) + 4 * step;
-    if (!plausible || peak.significance() < search.options.keepSignificance) {
+    const double guess = widthGuess(search, line.position);
+    const bool plausible = line.area > 0 && line.fwhm > std::max(step, 0.4 * guess) && line.fwhm < 8 * guess + 4 * step;
+    // The halves of a split peak passed their own test (splitWidePeaks); their areas are correlated.
+    const double needed = peak.fromSplit ? 3.0 : search.options.keepSignificance;
+    if (!plausible || peak.significance() < needed) {
+      if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "pruned %.4f A %.2f z %.1f w %.4f guess %.4f\n", line.position, line.area, peak.significance(), line.fwhm, widthGuess(search, line.position)); // DEBUG
       ++counts.insignificant;
       continue;
     }
@@ -224,73 +229,93 @@ void prune(const Search& search, std::vector<SearchPeak>& peaks, double step, Pr
 }
 
 // A peak far wider than the width curve may be two: fitted as a pair in its group, the pair
-// is kept when χ² falls clearly and both halves are significant.
-int splitWidePeaks(const Search& search, std::vector<SearchPeak>& peaks, std::vector<GroupRecord>& records,
-                   const GroupFitSettings& settings) {
+// is kept when χ² falls clearly (the gain is the significance test: three more parameters)
+// and each half stands at 3 e.s.d. (the areas of a close pair are strongly correlated, so each
+// alone is less certain than their sum). One split per group and call.
+int splitWidePeaks(const Search& search, std::vector<SearchPeak>& peaks, const GroupFitSettings& settings) {
   if (!settings.widthPrior.valid) return 0;
+  std::sort(peaks.begin(), peaks.end(), [](auto& a, auto& b) { return a.line.position < b.line.position; });
   std::vector<double> model(search.x.size(), 0.0);
   for (const auto& peak : peaks) addLineToModel(model, search.x, peak.line, search.doublet, +1);
   int splits = 0;
-  const std::size_t original = peaks.size();
-  for (std::size_t i = 0; i < original; ++i) {
-    const SearchPeak peak = peaks[i];
-    const double expected = settings.widthPrior.fwhmAt(peak.line.position);
-    if (peak.fromSplit || peak.line.area <= 0 || peak.freeFwhm < 1.3 * expected ||
-        peak.significance() < 2 * search.options.significance || peak.group < 0)
-      continue;
-    auto& record = records[peak.group];
-    std::vector<ProfileLine> lines;
-    std::vector<int> members;
-    for (int k : record.members) {
-      if (peaks[k].line.area <= 0) continue;
-      addLineToModel(model, search.x, peaks[k].line, search.doublet, -1);
-      if (static_cast<std::size_t>(k) == i) continue;
-      lines.push_back(peaks[k].line);
-      members.push_back(k);
+  std::vector<SearchPeak> added;
+  for (const auto& members : groupsOf(peaks, search.doublet)) {
+    int widest = -1;
+    double widestRatio = 1.1;
+    for (int k : members) {
+      const auto& peak = peaks[k];
+      const double ratio = peak.freeFwhm / settings.widthPrior.fwhmAt(peak.line.position);
+      if (!peak.fromSplit && ratio > widestRatio && peak.significance() >= 2 * search.options.significance)
+        widest = k, widestRatio = ratio;
     }
-    const double offset = 0.35 * expected;
-    ProfileLine half = peak.line;
-    half.area /= 2;
-    half.fwhm = expected;
-    half.position = peak.line.position - offset;
-    lines.push_back(half);
-    half.position = peak.line.position + offset;
-    lines.push_back(half);
-    const GroupFit pair = fitLines(search, lines, record.first, record.last, model, settings);
-    const auto& a = pair.lines[lines.size() - 2];
-    const auto& b = pair.lines[lines.size() - 1];
-    const bool better = pair.converged && record.fit.chiSquare - pair.chiSquare > search.options.splitChiSquareGain;
-    const bool bothReal = usable(a.line, search.x[record.first], search.x[record.last]) &&
-                          usable(b.line, search.x[record.first], search.x[record.last]) &&
-                          a.line.area > search.options.significance * a.areaEsd &&
-                          b.line.area > search.options.significance * b.areaEsd &&
+    if (widest < 0) continue;
+    std::vector<StartLine> lines;
+    for (int k : members) {
+      addLineToModel(model, search.x, peaks[k].line, search.doublet, -1);
+      lines.push_back({peaks[k].line, peaks[k].fromSplit});
+    }
+    const auto [first, last] = regionOf(search, lines);
+    const GroupFit single = fitLines(search, lines, first, last, model, settings);
+    const SearchPeak peak = peaks[widest];
+    const double expected = settings.widthPrior.fwhmAt(peak.line.position);
+    std::vector<StartLine> others;
+    for (int k : members)
+      if (k != widest) others.push_back({peaks[k].line, peaks[k].fromSplit});
+    // Three starts: the stronger half on either side, and a wide symmetric pair; the best fit is kept.
+    struct Start {
+      double strongShift, weakShift, strongShare;
+    };
+    constexpr Start starts[] = {{-0.15, 0.45, 0.7}, {0.15, -0.45, 0.7}, {-0.45, 0.45, 0.55}};
+    GroupFit pair;
+    for (const auto& start : starts) {
+      auto trial = others;
+      ProfileLine strong = peak.line, weak = peak.line;
+      strong.fwhm = weak.fwhm = expected;
+      strong.area *= start.strongShare;
+      weak.area *= 1 - start.strongShare;
+      strong.position += start.strongShift * expected;
+      weak.position += start.weakShift * expected;
+      trial.push_back({strong, true});
+      trial.push_back({weak, true});
+      GroupFit fit = fitLines(search, trial, first, last, model, settings);
+      if (pair.lines.empty() || fit.chiSquare < pair.chiSquare) pair = std::move(fit);
+    }
+    const auto& a = pair.lines[others.size()];
+    const auto& b = pair.lines[others.size() + 1];
+    const bool better = pair.converged && single.chiSquare - pair.chiSquare > search.options.splitChiSquareGain;
+    const bool bothReal = usable(a.line, search.x[first], search.x[last]) &&
+                          usable(b.line, search.x[first], search.x[last]) &&
+                          a.line.area > 3 * a.areaEsd && b.line.area > 3 * b.areaEsd &&
                           std::fabs(a.line.position - b.line.position) > 0.3 * expected;
-    if (better && bothReal) {
+    if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "split %.4f ratio %.2f chi %.1f -> %.1f conv %d a %.4f %.2f/%.2f b %.4f %.2f/%.2f\n", peak.line.position, widestRatio, single.chiSquare, pair.chiSquare, pair.converged, a.line.position, a.line.area, a.areaEsd, b.line.position, b.line.area, b.areaEsd); // DEBUG
+    const GroupFit& kept = better && bothReal ? pair : single;
+    std::size_t next = 0;
+    for (int k : members) {
+      if (k == widest && &kept == &pair) continue;
+      auto& member = peaks[k];
+      const auto& fitted = kept.lines[next++];
+      member.line = fitted.line;
+      member.positionEsd = fitted.positionEsd;
+      member.areaEsd = fitted.areaEsd;
+    }
+    if (&kept == &pair) {
       ++splits;
-      record.fit = pair;
-      peaks[i].line.area = 0;  // replaced by the pair, removed below
-      members.push_back(static_cast<int>(peaks.size()));
-      members.push_back(static_cast<int>(peaks.size()) + 1);
-      for (int part = 0; part < 2; ++part) {
+      peaks[widest].line.area = 0;  // replaced by the pair, removed below
+      for (const auto* half : {&a, &b}) {
         SearchPeak component = peak;
         component.fromSplit = true;
-        peaks.push_back(component);
+        component.line = half->line;
+        component.positionEsd = half->positionEsd;
+        component.areaEsd = half->areaEsd;
+        added.push_back(component);
+        addLineToModel(model, search.x, half->line, search.doublet, +1);
       }
-      for (std::size_t m = 0; m < members.size(); ++m) {
-        auto& member = peaks[members[m]];
-        member.line = pair.lines[m].line;
-        member.positionEsd = pair.lines[m].positionEsd;
-        member.areaEsd = pair.lines[m].areaEsd;
-        member.converged = pair.converged;
-        member.reducedChiSquare = pair.reducedChiSquare;
-        member.relativeMisfit = pair.relativeMisfit;
-      }
-      record.members = members;
     }
-    for (int k : record.members)
+    for (int k : members)
       if (peaks[k].line.area > 0) addLineToModel(model, search.x, peaks[k].line, search.doublet, +1);
   }
   std::erase_if(peaks, [](const SearchPeak& p) { return p.line.area <= 0; });
+  peaks.insert(peaks.end(), added.begin(), added.end());
   std::sort(peaks.begin(), peaks.end(), [](auto& a, auto& b) { return a.line.position < b.line.position; });
   return splits;
 }
@@ -313,7 +338,8 @@ PeakFlag flagOf(const Search& search, const std::vector<SearchPeak>& peaks, std:
     if (k != i) nearest = std::min(nearest, std::fabs(peaks[k].line.position - line.position));
   const bool badShape = peak.reducedChiSquare > options.poorFitChiSquare && peak.relativeMisfit > options.poorFitMisfit;
   if (!peak.converged || badShape || peak.positionEsd > 0.2 * line.fwhm) return PeakFlag::PoorFit;
-  if ((peak.fromSplit && nearest < 0.8 * line.fwhm) || nearest < 0.5 * line.fwhm || peak.positionEsd > 0.25 * nearest)
+  if ((peak.fromSplit && nearest < 0.8 * line.fwhm) || nearest < 0.5 * line.fwhm ||
+      peak.positionEsd > 0.25 * nearest || peak.widerThanCurve)
     return PeakFlag::Unresolved;
   const double height = line.area * heightPerArea(line.fwhm, line.eta);
   if (height < options.significance * backgroundSigmaNear(search, line) || peak.significance() < options.significance)
@@ -356,17 +382,20 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
 
   // Scales from the strongest peak: the smoothing window about one FWHM, the background
   // window about two widths of a peak's foot, the doublet's splitting included.
-  const double widthPoints = strongestPeakWidthInPoints(scan.counts);
-  const int halfWidth = std::clamp(static_cast<int>(std::lround(widthPoints / 2)), 2, 50);
-  const auto smooth = smoothed(scan.counts, halfWidth);
-  const long top = std::max_element(smooth.begin(), smooth.end()) - smooth.begin();
+  const double widthPoints = typicalPeakWidthInPoints(scan.counts);
+  const int baseHalfWidth = std::clamp(static_cast<int>(std::lround(widthPoints / 2)), 2, 50);
+  const auto firstSmooth = smoothed(scan.counts, std::vector<int>(n, baseHalfWidth));
+  const long top = std::max_element(firstSmooth.begin(), firstSmooth.end()) - firstSmooth.begin();
   search.widthAtStrongest = widthPoints * step;
   search.strongestTwoTheta = x[top];
-  std::vector<int> window(n);
+  std::vector<int> window(n), halfWidth(n);
   for (long i = 0; i < n; ++i) {
-    const double foot = 2 * (widthGuess(search, x[i]) + doubletSplitting(search.doublet, x[i]));
+    const double width = widthGuess(search, x[i]);
+    const double foot = 2 * (width + doubletSplitting(search.doublet, x[i]));
     window[i] = std::clamp(static_cast<int>(std::ceil(foot / step)), 2, static_cast<int>(n / 4));
+    halfWidth[i] = std::clamp(static_cast<int>(std::lround(width / step / 2)), 2, 50);
   }
+  const auto smooth = smoothed(scan.counts, halfWidth);
   search.background = snipBackground(smooth, window);
 
   // Candidates from the second derivative; those on the Kα2 spot of a stronger one are its companion.
@@ -377,6 +406,11 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
   std::vector<double> tolerance;
   for (const auto& c : candidates) tolerance.push_back(std::max(0.4 * widthGuess(search, c.twoTheta), 1.5 * step));
   const int companions = removeKAlpha2Companions(candidates, search.doublet, tolerance);
+  if (std::getenv("KAVRI_PEAKS_DEBUG")) { // DEBUG
+    std::fprintf(stderr, "halfWidth %d widthPoints %g\n", baseHalfWidth, widthPoints);
+    for (long i = 0; i < n; ++i) if (x[i] > 52.2 && x[i] < 52.9) std::fprintf(stderr, "pt %.3f y %.0f bg %.1f net %.1f d2 %.1f s %.1f\n", x[i], scan.counts[i], search.background[i], net[i], derivative.value[i], derivative.sigma[i]);
+    for (auto& c : candidates) std::fprintf(stderr, "cand %.4f h %.1f z %.1f\n", c.twoTheta, c.height, c.significance);
+  }
 
   std::vector<SearchPeak> peaks;
   for (const auto& c : candidates) {
@@ -397,6 +431,7 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
   WidthCurve curve;
   if (!peaks.empty()) {
     fitAllGroups(search, peaks, settings);
+    if (std::getenv("KAVRI_PEAKS_DEBUG")) for (auto& p : peaks) if (p.line.position > 21.5 && p.line.position < 28.5) std::fprintf(stderr, "fit1 %.4f A %.2f z %.1f w %.4f conv %d chi %.2f\n", p.line.position, p.line.area, p.significance(), p.line.fwhm, p.converged, p.reducedChiSquare); // DEBUG
     prune(search, peaks, step, pruned);
     std::vector<WidthSample> samples;
     for (auto& peak : peaks) {
@@ -404,13 +439,14 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
       if (peak.converged && peak.significance() > 20) samples.push_back({peak.line.position, peak.line.fwhm});
     }
     curve = fitWidthCurve(samples, x.front(), x.back());
+    if (std::getenv("KAVRI_PEAKS_DEBUG")) for (auto& w : samples) std::fprintf(stderr, "sample %.4f %.4f\n", w.twoTheta, w.fwhm); // DEBUG
     settings.widthPrior = curve;
-    records = fitAllGroups(search, peaks, settings);
+    fitAllGroups(search, peaks, settings);
     prune(search, peaks, step, pruned);
-    const int splits = splitWidePeaks(search, peaks, records, settings);
+    const int splits = splitWidePeaks(search, peaks, settings);
     records = fitAllGroups(search, peaks, settings);
     for (auto& peak : peaks)
-      if (peak.fromSplit) peak.freeFwhm = peak.line.fwhm;
+      peak.widerThanCurve = curve.valid && !peak.fromSplit && peak.freeFwhm > 1.25 * curve.fwhmAt(peak.line.position);
     prune(search, peaks, step, pruned);
     if (splits > 0) result.notes.push_back(format("%d peak(s) wider than the width curve fitted as pairs", splits));
   }

@@ -2,6 +2,7 @@
 #include "scan-simulation/scan_text.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -21,10 +22,13 @@ void writeColumns(const std::string& path, const peaks::Scan& scan, bool withSig
   auto out = openForWriting(path);
   char text[96];
   for (std::size_t i = 0; i < scan.twoTheta.size(); ++i) {
+    // Whole counts without decimals keep the files small; other values keep three.
+    const double count = scan.counts[i];
+    const int countDecimals = count == std::round(count) ? 0 : 3;
     if (withSigma)
-      std::snprintf(text, sizeof text, "%9.4f %10.1f %8.2f\n", scan.twoTheta[i], scan.counts[i], scan.sigma[i]);
+      std::snprintf(text, sizeof text, "%.4f %.*f %.3f\n", scan.twoTheta[i], countDecimals, count, scan.sigma[i]);
     else
-      std::snprintf(text, sizeof text, "%9.4f %10.1f\n", scan.twoTheta[i], scan.counts[i]);
+      std::snprintf(text, sizeof text, "%.4f %.*f\n", scan.twoTheta[i], countDecimals, count);
     out << text;
   }
 }
