@@ -25,13 +25,17 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
   const GroupFitSettings& settings;
   int lineCount;
   double centre;
-  bool withPrior;
+  bool withPrior, withEtaPrior;
   std::vector<double> priorSigma;
+
+  static bool hasEtaPrior(const GroupFitSettings& s) { return s.etaPrior >= 0 && s.etaPrior <= 1; }
+  int etaPriorRow() const { return points() + (withPrior ? lineCount : 0); }
 
   GroupResiduals(const GroupData& d, const GroupFitSettings& s, const std::vector<StartLine>& start, double c)
       : DenseFunctor(static_cast<int>(start.size()) * perLine + 3,
-                     static_cast<int>(d.x.size() + (s.widthPrior.valid ? start.size() : 0))),
-        data(d), settings(s), lineCount(static_cast<int>(start.size())), centre(c), withPrior(s.widthPrior.valid) {
+                     static_cast<int>(d.x.size() + (s.widthPrior.valid ? start.size() : 0) + (hasEtaPrior(s) ? 1 : 0))),
+        data(d), settings(s), lineCount(static_cast<int>(start.size())), centre(c), withPrior(s.widthPrior.valid),
+        withEtaPrior(hasEtaPrior(s)) {
     for (const auto& line : start)
       priorSigma.push_back(line.fromSplit ? s.splitWidthPriorSigma : s.widthPriorSigma);
   }
@@ -59,6 +63,8 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
     for (int j = 0; j < points(); ++j) residual(j) = (data.net[j] - model(p, j)) / data.sigma[j];
     if (withPrior)
       for (int k = 0; k < lineCount; ++k) residual(points() + k) = priorResidual(p, k);
+    if (withEtaPrior)
+      residual(etaPriorRow()) = (logistic(p(lineCount * perLine)) - settings.etaPrior) / settings.etaPriorSigma;
     return 0;
   }
 
@@ -101,6 +107,7 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
         jacobian(points() + k, k * perLine + 2) = 1 / priorSigma[k];
       }
     }
+    if (withEtaPrior) jacobian(etaPriorRow(), etaIndex) = dEtaDt / settings.etaPriorSigma;
     return 0;
   }
 };

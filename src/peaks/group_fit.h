@@ -21,6 +21,9 @@ struct GroupFitSettings {
   double widthPriorSigma = 0.15;
   // The two halves of a split peak are held closer (their widths are not separately known).
   double splitWidthPriorSigma = 0.05;
+  // When in [0, 1], the group's Lorentzian fraction is held near it: η ~ etaPrior ± etaPriorSigma.
+  double etaPrior = -1;
+  double etaPriorSigma = 0.1;
 };
 
 struct FittedLine {

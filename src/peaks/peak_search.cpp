@@ -397,6 +397,8 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
   }
   const auto smooth = smoothed(scan.counts, halfWidth);
   search.background = snipBackground(smooth, window);
+  centreOnNoise(scan.counts, search.sigma, search.background, *std::max_element(window.begin(), window.end()),
+                static_cast<int>(std::ceil(2 * widthPoints)));
 
   // Candidates from the second derivative; those on the Kα2 spot of a stronger one are its companion.
   const auto derivative = secondDerivative(scan.counts, search.sigma, halfWidth);
@@ -439,11 +441,27 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
       if (peak.converged && peak.significance() > 20) samples.push_back({peak.line.position, peak.line.fwhm});
     }
     curve = fitWidthCurve(samples, x.front(), x.back());
+    // The Lorentzian fraction of a weak peak is not determined by its few counts: it is held
+    // near the median of the strong peaks'.
+    std::vector<double> strongEtas;
+    for (const auto& peak : peaks)
+      if (peak.converged && peak.significance() > 20) strongEtas.push_back(peak.line.eta);
+    if (!strongEtas.empty()) {
+      std::nth_element(strongEtas.begin(), strongEtas.begin() + strongEtas.size() / 2, strongEtas.end());
+      settings.etaPrior = strongEtas[strongEtas.size() / 2];
+    }
     if (std::getenv("KAVRI_PEAKS_DEBUG")) for (auto& w : samples) std::fprintf(stderr, "sample %.4f %.4f\n", w.twoTheta, w.fwhm); // DEBUG
     settings.widthPrior = curve;
     fitAllGroups(search, peaks, settings);
     prune(search, peaks, step, pruned);
     const int splits = splitWidePeaks(search, peaks, settings);
+    // Clipped from the scan itself, the background rose under the long tails of strong peaks;
+    // clipped again from the scan less the fitted profiles, it no longer counts them twice.
+    std::vector<double> rest = scan.counts;
+    for (const auto& peak : peaks) addLineToModel(rest, x, peak.line, search.doublet, -1);
+    search.background = snipBackground(smoothed(rest, halfWidth), window);
+    centreOnNoise(rest, search.sigma, search.background, *std::max_element(window.begin(), window.end()),
+                  static_cast<int>(std::ceil(2 * widthPoints)));
     records = fitAllGroups(search, peaks, settings);
     for (auto& peak : peaks)
       peak.widerThanCurve = curve.valid && !peak.fromSplit && peak.freeFwhm > 1.25 * curve.fwhmAt(peak.line.position);
