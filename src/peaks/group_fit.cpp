@@ -4,6 +4,8 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
 namespace kavri::peaks {
@@ -42,17 +44,47 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
 
   int points() const { return static_cast<int>(data.x.size()); }
 
-  double model(const InputType& p, int j) const {
-    const double eta = logistic(p(lineCount * perLine));
-    double value = p(lineCount * perLine + 1) + p(lineCount * perLine + 2) * (data.x[j] - centre);
+  // A line's values for one evaluation, worked out once rather than at every point.
+  struct LineNow {
+    double position, area, fwhm, second, secondSlope, low, high;
+  };
+  // Lines are evaluated within ±reach widths of their Kα1 and Kα2 positions; beyond, even a
+  // Lorentzian is below 1/3600 of its height.
+  static constexpr double reach = 30;
+
+  std::vector<LineNow> linesNow(const InputType& p) const {
+    std::vector<LineNow> lines(lineCount);
     for (int k = 0; k < lineCount; ++k) {
-      const double position = p(k * perLine), area = areaOf(p(k * perLine + 1)), fwhm = widthOf(p(k * perLine + 2));
-      double profile = pseudoVoigt(data.x[j] - position, fwhm, eta);
-      const double second = kAlpha2Position(settings.doublet, position);
-      if (second > 0) profile += settings.doublet.intensityRatio * pseudoVoigt(data.x[j] - second, fwhm, eta);
-      value += area * profile;
+      auto& line = lines[k];
+      line.position = p(k * perLine);
+      line.area = areaOf(p(k * perLine + 1));
+      line.fwhm = widthOf(p(k * perLine + 2));
+      line.second = kAlpha2Position(settings.doublet, line.position, &line.secondSlope);
+      line.low = line.position - reach * line.fwhm;
+      line.high = std::max(line.position, line.second) + reach * line.fwhm;
     }
-    return value;
+    return lines;
+  }
+
+  double background(const InputType& p, int j) const {
+    return p(lineCount * perLine + 1) + p(lineCount * perLine + 2) * (data.x[j] - centre);
+  }
+
+  std::vector<double> model(const InputType& p) const {
+    const double eta = logistic(p(lineCount * perLine));
+    const double ratio = settings.doublet.intensityRatio;
+    std::vector<double> values(points());
+    for (int j = 0; j < points(); ++j) values[j] = background(p, j);
+    for (const auto& line : linesNow(p)) {
+      for (int j = 0; j < points(); ++j) {
+        const double x = data.x[j];
+        if (x < line.low || x > line.high) continue;
+        double profile = pseudoVoigt(x - line.position, line.fwhm, eta);
+        if (line.second > 0) profile += ratio * pseudoVoigt(x - line.second, line.fwhm, eta);
+        values[j] += line.area * profile;
+      }
+    }
+    return values;
   }
 
   double priorResidual(const InputType& p, int k) const {
@@ -60,7 +92,8 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
   }
 
   int operator()(const InputType& p, ValueType& residual) const {
-    for (int j = 0; j < points(); ++j) residual(j) = (data.net[j] - model(p, j)) / data.sigma[j];
+    const auto values = model(p);
+    for (int j = 0; j < points(); ++j) residual(j) = (data.net[j] - values[j]) / data.sigma[j];
     if (withPrior)
       for (int k = 0; k < lineCount; ++k) residual(points() + k) = priorResidual(p, k);
     if (withEtaPrior)
@@ -73,30 +106,32 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
     const int etaIndex = lineCount * perLine;
     const double eta = logistic(p(etaIndex)), dEtaDt = eta * (1 - eta);
     const double ratio = settings.doublet.intensityRatio;
-    for (int j = 0; j < points(); ++j) {
-      const double x = data.x[j], scale = -1 / data.sigma[j];
-      double dEta = 0;
-      for (int k = 0; k < lineCount; ++k) {
-        const double position = p(k * perLine), area = areaOf(p(k * perLine + 1)), fwhm = widthOf(p(k * perLine + 2));
-        double secondSlope = 0;
-        const double second = kAlpha2Position(settings.doublet, position, &secondSlope);
-        auto one = pseudoVoigtTerms(x - position, fwhm, eta);
+    const auto lines = linesNow(p);
+    for (int k = 0; k < lineCount; ++k) {
+      const auto& line = lines[k];
+      for (int j = 0; j < points(); ++j) {
+        const double x = data.x[j];
+        if (x < line.low || x > line.high) continue;
+        const double scale = -1 / data.sigma[j];
+        auto one = pseudoVoigtTerms(x - line.position, line.fwhm, eta);
         double value = one.value, dPosition = -one.dValueDx, dFwhm = one.dValueDFwhm, dEtaLine = one.dValueDEta;
-        if (second > 0) {
-          auto two = pseudoVoigtTerms(x - second, fwhm, eta);
+        if (line.second > 0) {
+          auto two = pseudoVoigtTerms(x - line.second, line.fwhm, eta);
           value += ratio * two.value;
-          dPosition += -ratio * two.dValueDx * secondSlope;
+          dPosition += -ratio * two.dValueDx * line.secondSlope;
           dFwhm += ratio * two.dValueDFwhm;
           dEtaLine += ratio * two.dValueDEta;
         }
-        jacobian(j, k * perLine) = scale * area * dPosition;
-        jacobian(j, k * perLine + 1) = scale * value * area;
-        jacobian(j, k * perLine + 2) = scale * area * dFwhm * fwhm;
-        dEta += area * dEtaLine;
+        jacobian(j, k * perLine) = scale * line.area * dPosition;
+        jacobian(j, k * perLine + 1) = scale * value * line.area;
+        jacobian(j, k * perLine + 2) = scale * line.area * dFwhm * line.fwhm;
+        jacobian(j, etaIndex) += scale * line.area * dEtaLine * dEtaDt;
       }
-      jacobian(j, etaIndex) = scale * dEta * dEtaDt;
+    }
+    for (int j = 0; j < points(); ++j) {
+      const double scale = -1 / data.sigma[j];
       jacobian(j, etaIndex + 1) = scale;
-      jacobian(j, etaIndex + 2) = scale * (x - centre);
+      jacobian(j, etaIndex + 2) = scale * (data.x[j] - centre);
     }
     if (withPrior) {
       for (int k = 0; k < lineCount; ++k) {
@@ -135,9 +170,10 @@ GroupFit fitGroup(const GroupData& data, const std::vector<StartLine>& start, co
 
   Eigen::LevenbergMarquardt<GroupResiduals> solver(residuals);
   solver.setMaxfev(100 * (residuals.inputs() + 1));
-  solver.setXtol(1e-9);
-  solver.setFtol(1e-9);
+  solver.setXtol(1e-7);
+  solver.setFtol(1e-7);
   const auto status = solver.minimize(p);
+  if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "lm lines %d points %d nfev %ld njev %ld status %d\n", lines, residuals.points(), (long)solver.nfev(), (long)solver.njev(), (int)status); // DEBUG
   fit.converged = status == Eigen::LevenbergMarquardtSpace::RelativeReductionTooSmall ||
                   status == Eigen::LevenbergMarquardtSpace::RelativeErrorTooSmall ||
                   status == Eigen::LevenbergMarquardtSpace::RelativeErrorAndReductionTooSmall ||
@@ -149,10 +185,11 @@ GroupFit fitGroup(const GroupData& data, const std::vector<StartLine>& start, co
 
   const int points = residuals.points();
   double misfit = 0, modelSquare = 0;
+  const auto values = residuals.model(p);
   for (int j = 0; j < points; ++j) {
-    const double model = residuals.model(p, j), r = data.net[j] - model;
+    const double model = values[j], r = data.net[j] - model;
     fit.chiSquare += r * r / (data.sigma[j] * data.sigma[j]);
-    const double peaksOnly = model - p(lines * perLine + 1) - p(lines * perLine + 2) * (data.x[j] - fit.centre);
+    const double peaksOnly = model - residuals.background(p, j);
     misfit += r * r;
     modelSquare += peaksOnly * peaksOnly;
   }

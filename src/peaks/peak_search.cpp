@@ -2,6 +2,7 @@
 #include "peaks/peak_search.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,7 @@ namespace kavri::peaks {
 namespace {
 
 constexpr double degree = std::numbers::pi / 180;
-constexpr int largestGroup = 12;
+constexpr int largestGroup = 6;
 
 struct SearchPeak {
   ProfileLine line;
@@ -228,39 +229,25 @@ void prune(const Search& search, std::vector<SearchPeak>& peaks, double step, Pr
   peaks.swap(result);
 }
 
-// A peak far wider than the width curve may be two: fitted as a pair in its group, the pair
-// is kept when χ² falls clearly (the gain is the significance test: three more parameters)
-// and each half stands at 3 e.s.d. (the areas of a close pair are strongly correlated, so each
-// alone is less certain than their sum). One split per group and call.
+// A peak far wider than the width curve may be two: fitted as a pair over its own stretch
+// (its neighbours held as they are), the pair is kept when χ² falls clearly (the gain is the
+// significance test for the three more parameters) and each half stands at 3 e.s.d. (the
+// areas of a close pair are strongly correlated, so each alone is less certain than their
+// sum). The final fit of all groups then refines the pairs with their neighbours.
 int splitWidePeaks(const Search& search, std::vector<SearchPeak>& peaks, const GroupFitSettings& settings) {
   if (!settings.widthPrior.valid) return 0;
-  std::sort(peaks.begin(), peaks.end(), [](auto& a, auto& b) { return a.line.position < b.line.position; });
   std::vector<double> model(search.x.size(), 0.0);
   for (const auto& peak : peaks) addLineToModel(model, search.x, peak.line, search.doublet, +1);
   int splits = 0;
   std::vector<SearchPeak> added;
-  for (const auto& members : groupsOf(peaks, search.doublet)) {
-    int widest = -1;
-    double widestRatio = 1.1;
-    for (int k : members) {
-      const auto& peak = peaks[k];
-      const double ratio = peak.freeFwhm / settings.widthPrior.fwhmAt(peak.line.position);
-      if (!peak.fromSplit && ratio > widestRatio && peak.significance() >= 2 * search.options.significance)
-        widest = k, widestRatio = ratio;
-    }
-    if (widest < 0) continue;
-    std::vector<StartLine> lines;
-    for (int k : members) {
-      addLineToModel(model, search.x, peaks[k].line, search.doublet, -1);
-      lines.push_back({peaks[k].line, peaks[k].fromSplit});
-    }
-    const auto [first, last] = regionOf(search, lines);
-    const GroupFit single = fitLines(search, lines, first, last, model, settings);
-    const SearchPeak peak = peaks[widest];
+  for (auto& peak : peaks) {
     const double expected = settings.widthPrior.fwhmAt(peak.line.position);
-    std::vector<StartLine> others;
-    for (int k : members)
-      if (k != widest) others.push_back({peaks[k].line, peaks[k].fromSplit});
+    if (peak.fromSplit || peak.freeFwhm < 1.1 * expected || peak.significance() < 2 * search.options.significance)
+      continue;
+    addLineToModel(model, search.x, peak.line, search.doublet, -1);
+    const std::vector<StartLine> alone{{peak.line, false}};
+    const auto [first, last] = regionOf(search, alone);
+    const GroupFit single = fitLines(search, alone, first, last, model, settings);
     // Three starts: the stronger half on either side, and a wide symmetric pair; the best fit is kept.
     struct Start {
       double strongShift, weakShift, strongShare;
@@ -268,51 +255,36 @@ int splitWidePeaks(const Search& search, std::vector<SearchPeak>& peaks, const G
     constexpr Start starts[] = {{-0.15, 0.45, 0.7}, {0.15, -0.45, 0.7}, {-0.45, 0.45, 0.55}};
     GroupFit pair;
     for (const auto& start : starts) {
-      auto trial = others;
       ProfileLine strong = peak.line, weak = peak.line;
       strong.fwhm = weak.fwhm = expected;
       strong.area *= start.strongShare;
       weak.area *= 1 - start.strongShare;
       strong.position += start.strongShift * expected;
       weak.position += start.weakShift * expected;
-      trial.push_back({strong, true});
-      trial.push_back({weak, true});
-      GroupFit fit = fitLines(search, trial, first, last, model, settings);
+      GroupFit fit = fitLines(search, {{strong, true}, {weak, true}}, first, last, model, settings);
       if (pair.lines.empty() || fit.chiSquare < pair.chiSquare) pair = std::move(fit);
     }
-    const auto& a = pair.lines[others.size()];
-    const auto& b = pair.lines[others.size() + 1];
+    const auto& a = pair.lines[0];
+    const auto& b = pair.lines[1];
     const bool better = pair.converged && single.chiSquare - pair.chiSquare > search.options.splitChiSquareGain;
     const bool bothReal = usable(a.line, search.x[first], search.x[last]) &&
-                          usable(b.line, search.x[first], search.x[last]) &&
-                          a.line.area > 3 * a.areaEsd && b.line.area > 3 * b.areaEsd &&
-                          std::fabs(a.line.position - b.line.position) > 0.3 * expected;
-    if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "split %.4f ratio %.2f chi %.1f -> %.1f conv %d a %.4f %.2f/%.2f b %.4f %.2f/%.2f\n", peak.line.position, widestRatio, single.chiSquare, pair.chiSquare, pair.converged, a.line.position, a.line.area, a.areaEsd, b.line.position, b.line.area, b.areaEsd); // DEBUG
-    const GroupFit& kept = better && bothReal ? pair : single;
-    std::size_t next = 0;
-    for (int k : members) {
-      if (k == widest && &kept == &pair) continue;
-      auto& member = peaks[k];
-      const auto& fitted = kept.lines[next++];
-      member.line = fitted.line;
-      member.positionEsd = fitted.positionEsd;
-      member.areaEsd = fitted.areaEsd;
+                          usable(b.line, search.x[first], search.x[last]) && a.line.area > 3 * a.areaEsd &&
+                          b.line.area > 3 * b.areaEsd && std::fabs(a.line.position - b.line.position) > 0.3 * expected;
+    if (!(better && bothReal)) {
+      addLineToModel(model, search.x, peak.line, search.doublet, +1);
+      continue;
     }
-    if (&kept == &pair) {
-      ++splits;
-      peaks[widest].line.area = 0;  // replaced by the pair, removed below
-      for (const auto* half : {&a, &b}) {
-        SearchPeak component = peak;
-        component.fromSplit = true;
-        component.line = half->line;
-        component.positionEsd = half->positionEsd;
-        component.areaEsd = half->areaEsd;
-        added.push_back(component);
-        addLineToModel(model, search.x, half->line, search.doublet, +1);
-      }
+    ++splits;
+    for (const auto* half : {&a, &b}) {
+      SearchPeak component = peak;
+      component.fromSplit = true;
+      component.line = half->line;
+      component.positionEsd = half->positionEsd;
+      component.areaEsd = half->areaEsd;
+      added.push_back(component);
+      addLineToModel(model, search.x, half->line, search.doublet, +1);
     }
-    for (int k : members)
-      if (peaks[k].line.area > 0) addLineToModel(model, search.x, peaks[k].line, search.doublet, +1);
+    peak.line.area = 0;  // replaced by the pair, removed below
   }
   std::erase_if(peaks, [](const SearchPeak& p) { return p.line.area <= 0; });
   peaks.insert(peaks.end(), added.begin(), added.end());
@@ -432,7 +404,9 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
   std::vector<GroupRecord> records;
   WidthCurve curve;
   if (!peaks.empty()) {
+    auto t0 = std::chrono::steady_clock::now(); // DEBUG
     fitAllGroups(search, peaks, settings);
+    auto t1 = std::chrono::steady_clock::now(); // DEBUG
     if (std::getenv("KAVRI_PEAKS_DEBUG")) for (auto& p : peaks) if (p.line.position > 21.5 && p.line.position < 28.5) std::fprintf(stderr, "fit1 %.4f A %.2f z %.1f w %.4f conv %d chi %.2f\n", p.line.position, p.line.area, p.significance(), p.line.fwhm, p.converged, p.reducedChiSquare); // DEBUG
     prune(search, peaks, step, pruned);
     std::vector<WidthSample> samples;
@@ -452,9 +426,9 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
     }
     if (std::getenv("KAVRI_PEAKS_DEBUG")) for (auto& w : samples) std::fprintf(stderr, "sample %.4f %.4f\n", w.twoTheta, w.fwhm); // DEBUG
     settings.widthPrior = curve;
-    fitAllGroups(search, peaks, settings);
-    prune(search, peaks, step, pruned);
+    auto t2 = std::chrono::steady_clock::now(); // DEBUG
     const int splits = splitWidePeaks(search, peaks, settings);
+    auto t3 = std::chrono::steady_clock::now(); // DEBUG
     // Clipped from the scan itself, the background rose under the long tails of strong peaks;
     // clipped again from the scan less the fitted profiles, it no longer counts them twice.
     std::vector<double> rest = scan.counts;
@@ -462,7 +436,10 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
     search.background = snipBackground(smoothed(rest, halfWidth), window);
     centreOnNoise(rest, search.sigma, search.background, *std::max_element(window.begin(), window.end()),
                   static_cast<int>(std::ceil(2 * widthPoints)));
+    auto t4 = std::chrono::steady_clock::now(); // DEBUG
     records = fitAllGroups(search, peaks, settings);
+    auto t5 = std::chrono::steady_clock::now(); // DEBUG
+    if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "time fit1 %.1f mid %.1f split %.1f bg %.1f final %.1f ms\n", 1e3*std::chrono::duration<double>(t1-t0).count(), 1e3*std::chrono::duration<double>(t2-t1).count(), 1e3*std::chrono::duration<double>(t3-t2).count(), 1e3*std::chrono::duration<double>(t4-t3).count(), 1e3*std::chrono::duration<double>(t5-t4).count()); // DEBUG
     for (auto& peak : peaks)
       peak.widerThanCurve = curve.valid && !peak.fromSplit && peak.freeFwhm > 1.25 * curve.fwhmAt(peak.line.position);
     prune(search, peaks, step, pruned);

@@ -51,7 +51,8 @@ peaks::Scan readGsasStd(std::istream& in, const std::string& bankLine, const std
   peaks::Scan scan;
   std::string text;
   while (static_cast<int>(scan.counts.size()) < points && std::getline(in, text)) {
-    for (std::size_t at = 0; at + 8 <= text.size() + 7 && at < text.size(); at += 8) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    for (std::size_t at = 0; at < text.size(); at += 8) {
       const std::string field = text.substr(at, 8);
       if (field.find_first_not_of(' ') == std::string::npos) continue;
       scan.counts.push_back(std::stod(field));
