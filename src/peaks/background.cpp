@@ -26,4 +26,29 @@ std::vector<double> snipBackground(const std::vector<double>& y, const std::vect
   return background;
 }
 
+void centreOnNoise(const std::vector<double>& y, const std::vector<double>& sigma, std::vector<double>& background,
+                   int halfWidth, int peakReach) {
+  const long n = static_cast<long>(y.size());
+  std::vector<double> backgroundSigma(n);
+  for (long i = 0; i < n; ++i) {
+    const long first = std::max(0L, i - halfWidth), last = std::min(n - 1, i + halfWidth);
+    backgroundSigma[i] = *std::min_element(sigma.begin() + first, sigma.begin() + last + 1);
+  }
+  std::vector<char> inPeaks(n);
+  constexpr int rounds = 2;
+  for (int round = 0; round < rounds; ++round) {
+    std::fill(inPeaks.begin(), inPeaks.end(), 0);
+    for (long i = 0; i < n; ++i)
+      if (y[i] - background[i] > 2.5 * sigma[i])
+        for (long j = std::max(0L, i - peakReach); j <= std::min(n - 1, i + peakReach); ++j) inPeaks[j] = 1;
+    double sum = 0;
+    long count = 0;
+    for (long i = 0; i < n; ++i)
+      if (!inPeaks[i]) sum += (y[i] - background[i]) / sigma[i], ++count;
+    if (count < 10) return;
+    const double shift = sum / count;
+    for (long i = 0; i < n; ++i) background[i] += shift * backgroundSigma[i];
+  }
+}
+
 }  // namespace kavri::peaks

@@ -6,24 +6,47 @@
 
 namespace kavri::peaks {
 
-double strongestPeakWidthInPoints(const std::vector<double>& y) {
+double typicalPeakWidthInPoints(const std::vector<double>& y) {
   const long n = static_cast<long>(y.size());
   const long reach = std::clamp(n / 50, 5L, 500L);
   std::vector<double> net(n);
   for (long i = 0; i < n; ++i) {
     double floor = y[i];
     for (long j = std::max(0L, i - reach); j <= std::min(n - 1, i + reach); ++j) floor = std::min(floor, y[j]);
-    // A three-point mean keeps a single noisy point from being taken for the peak.
+    // A three-point mean keeps a single noisy point from being taken for a peak.
     const double here = (y[std::max(0L, i - 1)] + y[i] + y[std::min(n - 1, i + 1)]) / 3;
     net[i] = here - floor;
   }
-  const long top = std::max_element(net.begin(), net.end()) - net.begin();
-  const double half = net[top] / 2;
-  if (!(half > 0)) return 2;
-  long left = top, right = top;
-  while (left > 0 && net[left - 1] > half && top - left < n / 10) --left;
-  while (right + 1 < n && net[right + 1] > half && right - top < n / 10) ++right;
-  return std::clamp(static_cast<double>(right - left + 1), 2.0, std::max(2.0, n / 20.0));
+  std::vector<long> maxima;
+  for (long i = 1; i + 1 < n; ++i)
+    if (net[i] > 0 && net[i] >= net[i - 1] && net[i] > net[i + 1]) maxima.push_back(i);
+  std::sort(maxima.begin(), maxima.end(), [&](long a, long b) { return net[a] > net[b]; });
+  // The widths at half height of the strongest peaks; the narrower among them are single
+  // lines, the wider often doublets or overlaps, so a low quantile is the scale taken.
+  constexpr std::size_t peaksMeasured = 15;
+  std::vector<double> widths;
+  std::vector<std::pair<long, long>> spans;
+  for (long top : maxima) {
+    if (widths.size() >= peaksMeasured) break;
+    bool inside = false;
+    for (auto [left, right] : spans) inside = inside || (top >= left && top <= right);
+    if (inside) continue;
+    const double half = net[top] / 2;
+    if (net[top] < 0.05 * net[maxima.front()]) break;
+    long left = top, right = top;
+    while (left > 0 && net[left - 1] > half && top - left < n / 10) --left;
+    while (right + 1 < n && net[right + 1] > half && right - top < n / 10) ++right;
+    // Interpolated crossings of half height on both sides.
+    const double leftCross = left > 0 ? left - (net[left] - half) / std::max(net[left] - net[left - 1], 1e-300) : left;
+    const double rightCross =
+        right + 1 < n ? right + (net[right] - half) / std::max(net[right] - net[right + 1], 1e-300) : right;
+    widths.push_back(rightCross - leftCross);
+    spans.push_back({left - 2 * (right - left + 1), right + 2 * (right - left + 1)});
+  }
+  if (widths.empty()) return 2;
+  std::sort(widths.begin(), widths.end());
+  const double typical = widths[widths.size() / 4];
+  return std::clamp(typical, 2.0, std::max(2.0, n / 20.0));
 }
 
 std::vector<Candidate> secondDerivativeCandidates(const std::vector<double>& x, const std::vector<double>& d2,
@@ -68,6 +91,7 @@ int removeKAlpha2Companions(std::vector<Candidate>& candidates, const Doublet& d
   if (!doublet.present) return 0;
   std::vector<bool> companion(candidates.size(), false);
   for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (companion[i]) continue;  // a companion has no companion of its own
     const double second = kAlpha2Position(doublet, candidates[i].twoTheta);
     if (second <= 0) continue;
     for (std::size_t j = i + 1; j < candidates.size(); ++j) {

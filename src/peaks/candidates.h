@@ -7,9 +7,10 @@
 
 namespace kavri::peaks {
 
-// The width of the strongest peak above a running minimum, in points: the scale of the
-// smoothing and of the background window before any fit is made.
-double strongestPeakWidthInPoints(const std::vector<double>& y);
+// The width at half height of a typical strong peak above a running minimum, in points
+// (the lower quartile over the strongest fifteen): the scale of the smoothing and of the
+// background window before any fit is made.
+double typicalPeakWidthInPoints(const std::vector<double>& y);
 
 struct Candidate {
   double twoTheta;  // interpolated position of the second derivative's minimum

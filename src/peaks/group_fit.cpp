@@ -4,54 +4,100 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
 namespace kavri::peaks {
 
 namespace {
 
-// Parameters: per line (position, area, ln FWHM), then the logit of η, b0 and b1.
+// Parameters: per line (position, ln area, ln FWHM), then the logit of η, b0 and b1. Areas
+// and widths on the log scale stay positive: a pair cannot cancel itself with opposite areas.
 constexpr int perLine = 3;
 
 double logistic(double t) { return 1 / (1 + std::exp(-t)); }
 
 // The width from its logarithm, kept within bounds an iteration cannot pass on its way.
 double widthOf(double logWidth) { return std::exp(std::clamp(logWidth, -16.0, 4.0)); }
+double areaOf(double logArea) { return std::exp(std::clamp(logArea, -200.0, 200.0)); }
 
 struct GroupResiduals : Eigen::DenseFunctor<double> {
   const GroupData& data;
   const GroupFitSettings& settings;
   int lineCount;
   double centre;
-  bool withPrior;
+  bool withPrior, withEtaPrior;
+  std::vector<double> priorSigma;
 
-  GroupResiduals(const GroupData& d, const GroupFitSettings& s, int lines, double c)
-      : DenseFunctor(lines * perLine + 3, static_cast<int>(d.x.size()) + (s.widthPrior.valid ? lines : 0)),
-        data(d), settings(s), lineCount(lines), centre(c), withPrior(s.widthPrior.valid) {}
+  static bool hasEtaPrior(const GroupFitSettings& s) { return s.etaPrior >= 0 && s.etaPrior <= 1; }
+  int etaPriorRow() const { return points() + (withPrior ? lineCount : 0); }
+
+  GroupResiduals(const GroupData& d, const GroupFitSettings& s, const std::vector<StartLine>& start, double c)
+      : DenseFunctor(static_cast<int>(start.size()) * perLine + 3,
+                     static_cast<int>(d.x.size() + (s.widthPrior.valid ? start.size() : 0) + (hasEtaPrior(s) ? 1 : 0))),
+        data(d), settings(s), lineCount(static_cast<int>(start.size())), centre(c), withPrior(s.widthPrior.valid),
+        withEtaPrior(hasEtaPrior(s)) {
+    for (const auto& line : start)
+      priorSigma.push_back(line.fromSplit ? s.splitWidthPriorSigma : s.widthPriorSigma);
+  }
 
   int points() const { return static_cast<int>(data.x.size()); }
 
-  double model(const InputType& p, int j) const {
-    const double eta = logistic(p(lineCount * perLine));
-    double value = p(lineCount * perLine + 1) + p(lineCount * perLine + 2) * (data.x[j] - centre);
+  // A line's values for one evaluation, worked out once rather than at every point.
+  struct LineNow {
+    double position, area, fwhm, second, secondSlope, low, high;
+  };
+  // Lines are evaluated within ±reach widths of their Kα1 and Kα2 positions; beyond, even a
+  // Lorentzian is below 1/3600 of its height.
+  static constexpr double reach = 30;
+
+  std::vector<LineNow> linesNow(const InputType& p) const {
+    std::vector<LineNow> lines(lineCount);
     for (int k = 0; k < lineCount; ++k) {
-      const double position = p(k * perLine), area = p(k * perLine + 1), fwhm = widthOf(p(k * perLine + 2));
-      double profile = pseudoVoigt(data.x[j] - position, fwhm, eta);
-      const double second = kAlpha2Position(settings.doublet, position);
-      if (second > 0) profile += settings.doublet.intensityRatio * pseudoVoigt(data.x[j] - second, fwhm, eta);
-      value += area * profile;
+      auto& line = lines[k];
+      line.position = p(k * perLine);
+      line.area = areaOf(p(k * perLine + 1));
+      line.fwhm = widthOf(p(k * perLine + 2));
+      line.second = kAlpha2Position(settings.doublet, line.position, &line.secondSlope);
+      line.low = line.position - reach * line.fwhm;
+      line.high = std::max(line.position, line.second) + reach * line.fwhm;
     }
-    return value;
+    return lines;
+  }
+
+  double background(const InputType& p, int j) const {
+    return p(lineCount * perLine + 1) + p(lineCount * perLine + 2) * (data.x[j] - centre);
+  }
+
+  std::vector<double> model(const InputType& p) const {
+    const double eta = logistic(p(lineCount * perLine));
+    const double ratio = settings.doublet.intensityRatio;
+    std::vector<double> values(points());
+    for (int j = 0; j < points(); ++j) values[j] = background(p, j);
+    for (const auto& line : linesNow(p)) {
+      for (int j = 0; j < points(); ++j) {
+        const double x = data.x[j];
+        if (x < line.low || x > line.high) continue;
+        double profile = pseudoVoigt(x - line.position, line.fwhm, eta);
+        if (line.second > 0) profile += ratio * pseudoVoigt(x - line.second, line.fwhm, eta);
+        values[j] += line.area * profile;
+      }
+    }
+    return values;
   }
 
   double priorResidual(const InputType& p, int k) const {
-    return (p(k * perLine + 2) - std::log(settings.widthPrior.fwhmAt(p(k * perLine)))) / settings.widthPriorSigma;
+    return (p(k * perLine + 2) - std::log(settings.widthPrior.fwhmAt(p(k * perLine)))) / priorSigma[k];
   }
 
   int operator()(const InputType& p, ValueType& residual) const {
-    for (int j = 0; j < points(); ++j) residual(j) = (data.net[j] - model(p, j)) / data.sigma[j];
+    const auto values = model(p);
+    for (int j = 0; j < points(); ++j) residual(j) = (data.net[j] - values[j]) / data.sigma[j];
     if (withPrior)
       for (int k = 0; k < lineCount; ++k) residual(points() + k) = priorResidual(p, k);
+    if (withEtaPrior)
+      residual(etaPriorRow()) = (logistic(p(lineCount * perLine)) - settings.etaPrior) / settings.etaPriorSigma;
     return 0;
   }
 
@@ -60,58 +106,62 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
     const int etaIndex = lineCount * perLine;
     const double eta = logistic(p(etaIndex)), dEtaDt = eta * (1 - eta);
     const double ratio = settings.doublet.intensityRatio;
-    for (int j = 0; j < points(); ++j) {
-      const double x = data.x[j], scale = -1 / data.sigma[j];
-      double dEta = 0;
-      for (int k = 0; k < lineCount; ++k) {
-        const double position = p(k * perLine), area = p(k * perLine + 1), fwhm = widthOf(p(k * perLine + 2));
-        double secondSlope = 0;
-        const double second = kAlpha2Position(settings.doublet, position, &secondSlope);
-        auto one = pseudoVoigtTerms(x - position, fwhm, eta);
+    const auto lines = linesNow(p);
+    for (int k = 0; k < lineCount; ++k) {
+      const auto& line = lines[k];
+      for (int j = 0; j < points(); ++j) {
+        const double x = data.x[j];
+        if (x < line.low || x > line.high) continue;
+        const double scale = -1 / data.sigma[j];
+        auto one = pseudoVoigtTerms(x - line.position, line.fwhm, eta);
         double value = one.value, dPosition = -one.dValueDx, dFwhm = one.dValueDFwhm, dEtaLine = one.dValueDEta;
-        if (second > 0) {
-          auto two = pseudoVoigtTerms(x - second, fwhm, eta);
+        if (line.second > 0) {
+          auto two = pseudoVoigtTerms(x - line.second, line.fwhm, eta);
           value += ratio * two.value;
-          dPosition += -ratio * two.dValueDx * secondSlope;
+          dPosition += -ratio * two.dValueDx * line.secondSlope;
           dFwhm += ratio * two.dValueDFwhm;
           dEtaLine += ratio * two.dValueDEta;
         }
-        jacobian(j, k * perLine) = scale * area * dPosition;
-        jacobian(j, k * perLine + 1) = scale * value;
-        jacobian(j, k * perLine + 2) = scale * area * dFwhm * fwhm;
-        dEta += area * dEtaLine;
+        jacobian(j, k * perLine) = scale * line.area * dPosition;
+        jacobian(j, k * perLine + 1) = scale * value * line.area;
+        jacobian(j, k * perLine + 2) = scale * line.area * dFwhm * line.fwhm;
+        jacobian(j, etaIndex) += scale * line.area * dEtaLine * dEtaDt;
       }
-      jacobian(j, etaIndex) = scale * dEta * dEtaDt;
+    }
+    for (int j = 0; j < points(); ++j) {
+      const double scale = -1 / data.sigma[j];
       jacobian(j, etaIndex + 1) = scale;
-      jacobian(j, etaIndex + 2) = scale * (x - centre);
+      jacobian(j, etaIndex + 2) = scale * (data.x[j] - centre);
     }
     if (withPrior) {
       for (int k = 0; k < lineCount; ++k) {
         const double position = p(k * perLine), step = 1e-4;
         const double slope = (std::log(settings.widthPrior.fwhmAt(position + step)) -
                               std::log(settings.widthPrior.fwhmAt(position - step))) / (2 * step);
-        jacobian(points() + k, k * perLine) = -slope / settings.widthPriorSigma;
-        jacobian(points() + k, k * perLine + 2) = 1 / settings.widthPriorSigma;
+        jacobian(points() + k, k * perLine) = -slope / priorSigma[k];
+        jacobian(points() + k, k * perLine + 2) = 1 / priorSigma[k];
       }
     }
+    if (withEtaPrior) jacobian(etaPriorRow(), etaIndex) = dEtaDt / settings.etaPriorSigma;
     return 0;
   }
 };
 
 }  // namespace
 
-GroupFit fitGroup(const GroupData& data, const std::vector<ProfileLine>& start, const GroupFitSettings& settings) {
+GroupFit fitGroup(const GroupData& data, const std::vector<StartLine>& start, const GroupFitSettings& settings) {
   const int lines = static_cast<int>(start.size());
   GroupFit fit;
   fit.centre = 0.5 * (data.x.front() + data.x.back());
-  GroupResiduals residuals(data, settings, lines, fit.centre);
+  GroupResiduals residuals(data, settings, start, fit.centre);
   Eigen::VectorXd p(residuals.inputs());
   double eta = 0;
   for (int k = 0; k < lines; ++k) {
-    p(k * perLine) = start[k].position;
-    p(k * perLine + 1) = start[k].area;
-    p(k * perLine + 2) = std::log(start[k].fwhm);
-    eta += start[k].eta / lines;
+    const auto& line = start[k].line;
+    p(k * perLine) = line.position;
+    p(k * perLine + 1) = std::log(std::max(line.area, 1e-12));
+    p(k * perLine + 2) = std::log(line.fwhm);
+    eta += line.eta / lines;
   }
   eta = std::clamp(eta, 0.02, 0.98);
   p(lines * perLine) = std::log(eta / (1 - eta));
@@ -120,9 +170,10 @@ GroupFit fitGroup(const GroupData& data, const std::vector<ProfileLine>& start, 
 
   Eigen::LevenbergMarquardt<GroupResiduals> solver(residuals);
   solver.setMaxfev(100 * (residuals.inputs() + 1));
-  solver.setXtol(1e-9);
-  solver.setFtol(1e-9);
+  solver.setXtol(1e-7);
+  solver.setFtol(1e-7);
   const auto status = solver.minimize(p);
+  if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "lm lines %d points %d nfev %ld njev %ld status %d\n", lines, residuals.points(), (long)solver.nfev(), (long)solver.njev(), (int)status); // DEBUG
   fit.converged = status == Eigen::LevenbergMarquardtSpace::RelativeReductionTooSmall ||
                   status == Eigen::LevenbergMarquardtSpace::RelativeErrorTooSmall ||
                   status == Eigen::LevenbergMarquardtSpace::RelativeErrorAndReductionTooSmall ||
@@ -134,10 +185,11 @@ GroupFit fitGroup(const GroupData& data, const std::vector<ProfileLine>& start, 
 
   const int points = residuals.points();
   double misfit = 0, modelSquare = 0;
+  const auto values = residuals.model(p);
   for (int j = 0; j < points; ++j) {
-    const double model = residuals.model(p, j), r = data.net[j] - model;
+    const double model = values[j], r = data.net[j] - model;
     fit.chiSquare += r * r / (data.sigma[j] * data.sigma[j]);
-    const double peaksOnly = model - p(lines * perLine + 1) - p(lines * perLine + 2) * (data.x[j] - fit.centre);
+    const double peaksOnly = model - residuals.background(p, j);
     misfit += r * r;
     modelSquare += peaksOnly * peaksOnly;
   }
@@ -154,9 +206,9 @@ GroupFit fitGroup(const GroupData& data, const std::vector<ProfileLine>& start, 
   const double fittedEta = logistic(p(lines * perLine));
   for (int k = 0; k < lines; ++k) {
     FittedLine line;
-    line.line = {p(k * perLine), p(k * perLine + 1), widthOf(p(k * perLine + 2)), fittedEta};
+    line.line = {p(k * perLine), areaOf(p(k * perLine + 1)), widthOf(p(k * perLine + 2)), fittedEta};
     line.positionEsd = std::sqrt(std::max(0.0, covariance(k * perLine, k * perLine)));
-    line.areaEsd = std::sqrt(std::max(0.0, covariance(k * perLine + 1, k * perLine + 1)));
+    line.areaEsd = line.line.area * std::sqrt(std::max(0.0, covariance(k * perLine + 1, k * perLine + 1)));
     fit.lines.push_back(line);
   }
   fit.backgroundOffset = p(lines * perLine + 1);

@@ -19,11 +19,21 @@ struct GroupFitSettings {
   // When valid, each width is held to the curve by a prior: ln(FWHM) ~ ln(curve) ± widthPriorSigma.
   WidthCurve widthPrior;
   double widthPriorSigma = 0.15;
+  // The two halves of a split peak are held closer (their widths are not separately known).
+  double splitWidthPriorSigma = 0.05;
+  // When in [0, 1], the group's Lorentzian fraction is held near it: η ~ etaPrior ± etaPriorSigma.
+  double etaPrior = -1;
+  double etaPriorSigma = 0.1;
 };
 
 struct FittedLine {
   ProfileLine line;
   double positionEsd = 0, areaEsd = 0;
+};
+
+struct StartLine {
+  ProfileLine line;
+  bool fromSplit = false;
 };
 
 struct GroupFit {
@@ -39,6 +49,6 @@ struct GroupFit {
 // linear background correction, by Eigen's Levenberg–Marquardt (MINPACK's lmder, Moré 1978)
 // with an analytic Jacobian and at most 100 (parameters + 1) evaluations. The e.s.d.s come
 // from (JᵀJ)⁻¹ scaled by the reduced χ² when that is above 1.
-GroupFit fitGroup(const GroupData& data, const std::vector<ProfileLine>& start, const GroupFitSettings& settings);
+GroupFit fitGroup(const GroupData& data, const std::vector<StartLine>& start, const GroupFitSettings& settings);
 
 }  // namespace kavri::peaks

@@ -2,8 +2,10 @@
 #include "peaks/peak_search.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "peaks/background.h"
@@ -19,7 +21,7 @@ namespace kavri::peaks {
 namespace {
 
 constexpr double degree = std::numbers::pi / 180;
-constexpr int largestGroup = 12;
+constexpr int largestGroup = 6;
 
 struct SearchPeak {
   ProfileLine line;
@@ -27,6 +29,7 @@ struct SearchPeak {
   double freeFwhm = 0;  // the width of the first round, before the width curve
   int group = -1;
   bool converged = false, fromSplit = false;
+  bool widerThanCurve = false;  // a single line much wider than its neighbours: probably two
   double reducedChiSquare = 0, relativeMisfit = 0;
   double significance() const { return areaEsd > 0 ? line.area / areaEsd : INFINITY; }
 };
@@ -114,11 +117,11 @@ std::vector<std::vector<int>> groupsOf(const std::vector<SearchPeak>& peaks, con
   return small;
 }
 
-std::pair<long, long> regionOf(const Search& search, const std::vector<ProfileLine>& lines) {
+std::pair<long, long> regionOf(const Search& search, const std::vector<StartLine>& lines) {
   double low = INFINITY, high = -INFINITY;
-  for (const auto& line : lines) {
-    low = std::min(low, line.position - 3 * line.fwhm);
-    high = std::max(high, line.position + doubletSplitting(search.doublet, line.position) + 3 * line.fwhm);
+  for (const auto& [line, fromSplit] : lines) {
+    low = std::min(low, line.position - 5 * line.fwhm);
+    high = std::max(high, line.position + doubletSplitting(search.doublet, line.position) + 5 * line.fwhm);
   }
   const long n = static_cast<long>(search.x.size());
   long first = std::clamp(indexAtOrAfter(search.x, low), 0L, n - 1);
@@ -132,7 +135,7 @@ std::pair<long, long> regionOf(const Search& search, const std::vector<ProfileLi
 }
 
 // Fits `lines` over [first, last] against the data less the background and `others`.
-GroupFit fitLines(const Search& search, const std::vector<ProfileLine>& lines, long first, long last,
+GroupFit fitLines(const Search& search, const std::vector<StartLine>& lines, long first, long last,
                   const std::vector<double>& others, const GroupFitSettings& settings) {
   GroupData data;
   for (long j = first; j <= last; ++j) {
@@ -156,9 +159,9 @@ std::vector<GroupRecord> fitAllGroups(const Search& search, std::vector<SearchPe
   for (const auto& peak : peaks) addLineToModel(model, search.x, peak.line, search.doublet, +1);
   std::vector<GroupRecord> records;
   for (const auto& members : groupsOf(peaks, search.doublet)) {
-    std::vector<ProfileLine> lines;
+    std::vector<StartLine> lines;
     for (int k : members) {
-      lines.push_back(peaks[k].line);
+      lines.push_back({peaks[k].line, peaks[k].fromSplit});
       addLineToModel(model, search.x, peaks[k].line, search.doublet, -1);
     }
     const auto [first, last] = regionOf(search, lines);
@@ -186,15 +189,18 @@ struct PruneCounts {
 };
 
 // Drops what the fit has shown not to be a peak: no area, not significant, a spike narrower
-// than the step, a hump far wider than any peak, a line that is the Kα2 of another, or a
+// than the step or far narrower than the strong peaks, a hump far wider than any peak, a line that is the Kα2 of another, or a
 // second line on the same spot.
 void prune(const Search& search, std::vector<SearchPeak>& peaks, double step, PruneCounts& counts) {
   std::vector<SearchPeak> kept;
   for (const auto& peak : peaks) {
     const auto& line = peak.line;
-    const bool plausible = line.area > 0 && line.fwhm > 0.5 * step &&
-                           line.fwhm < 8 * widthGuess(search, line.position) + 4 * step;
-    if (!plausible || peak.significance() < search.options.keepSignificance) {
+    const double guess = widthGuess(search, line.position);
+    const bool plausible = line.area > 0 && line.fwhm > std::max(step, 0.4 * guess) && line.fwhm < 8 * guess + 4 * step;
+    // The halves of a split peak passed their own test (splitWidePeaks); their areas are correlated.
+    const double needed = peak.fromSplit ? 3.0 : search.options.keepSignificance;
+    if (!plausible || peak.significance() < needed) {
+      if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "pruned %.4f A %.2f z %.1f w %.4f guess %.4f\n", line.position, line.area, peak.significance(), line.fwhm, widthGuess(search, line.position)); // DEBUG
       ++counts.insignificant;
       continue;
     }
@@ -223,74 +229,65 @@ void prune(const Search& search, std::vector<SearchPeak>& peaks, double step, Pr
   peaks.swap(result);
 }
 
-// A peak far wider than the width curve may be two: fitted as a pair in its group, the pair
-// is kept when χ² falls clearly and both halves are significant.
-int splitWidePeaks(const Search& search, std::vector<SearchPeak>& peaks, std::vector<GroupRecord>& records,
-                   const GroupFitSettings& settings) {
+// A peak far wider than the width curve may be two: fitted as a pair over its own stretch
+// (its neighbours held as they are), the pair is kept when χ² falls clearly (the gain is the
+// significance test for the three more parameters) and each half stands at 3 e.s.d. (the
+// areas of a close pair are strongly correlated, so each alone is less certain than their
+// sum). The final fit of all groups then refines the pairs with their neighbours.
+int splitWidePeaks(const Search& search, std::vector<SearchPeak>& peaks, const GroupFitSettings& settings) {
   if (!settings.widthPrior.valid) return 0;
   std::vector<double> model(search.x.size(), 0.0);
   for (const auto& peak : peaks) addLineToModel(model, search.x, peak.line, search.doublet, +1);
   int splits = 0;
-  const std::size_t original = peaks.size();
-  for (std::size_t i = 0; i < original; ++i) {
-    const SearchPeak peak = peaks[i];
+  std::vector<SearchPeak> added;
+  for (auto& peak : peaks) {
     const double expected = settings.widthPrior.fwhmAt(peak.line.position);
-    if (peak.fromSplit || peak.line.area <= 0 || peak.freeFwhm < 1.3 * expected ||
-        peak.significance() < 2 * search.options.significance || peak.group < 0)
+    if (peak.fromSplit || peak.freeFwhm < 1.1 * expected || peak.significance() < 2 * search.options.significance)
       continue;
-    auto& record = records[peak.group];
-    std::vector<ProfileLine> lines;
-    std::vector<int> members;
-    for (int k : record.members) {
-      if (peaks[k].line.area <= 0) continue;
-      addLineToModel(model, search.x, peaks[k].line, search.doublet, -1);
-      if (static_cast<std::size_t>(k) == i) continue;
-      lines.push_back(peaks[k].line);
-      members.push_back(k);
+    addLineToModel(model, search.x, peak.line, search.doublet, -1);
+    const std::vector<StartLine> alone{{peak.line, false}};
+    const auto [first, last] = regionOf(search, alone);
+    const GroupFit single = fitLines(search, alone, first, last, model, settings);
+    // Three starts: the stronger half on either side, and a wide symmetric pair; the best fit is kept.
+    struct Start {
+      double strongShift, weakShift, strongShare;
+    };
+    constexpr Start starts[] = {{-0.15, 0.45, 0.7}, {0.15, -0.45, 0.7}, {-0.45, 0.45, 0.55}};
+    GroupFit pair;
+    for (const auto& start : starts) {
+      ProfileLine strong = peak.line, weak = peak.line;
+      strong.fwhm = weak.fwhm = expected;
+      strong.area *= start.strongShare;
+      weak.area *= 1 - start.strongShare;
+      strong.position += start.strongShift * expected;
+      weak.position += start.weakShift * expected;
+      GroupFit fit = fitLines(search, {{strong, true}, {weak, true}}, first, last, model, settings);
+      if (pair.lines.empty() || fit.chiSquare < pair.chiSquare) pair = std::move(fit);
     }
-    const double offset = 0.35 * expected;
-    ProfileLine half = peak.line;
-    half.area /= 2;
-    half.fwhm = expected;
-    half.position = peak.line.position - offset;
-    lines.push_back(half);
-    half.position = peak.line.position + offset;
-    lines.push_back(half);
-    const GroupFit pair = fitLines(search, lines, record.first, record.last, model, settings);
-    const auto& a = pair.lines[lines.size() - 2];
-    const auto& b = pair.lines[lines.size() - 1];
-    const bool better = pair.converged && record.fit.chiSquare - pair.chiSquare > search.options.splitChiSquareGain;
-    const bool bothReal = usable(a.line, search.x[record.first], search.x[record.last]) &&
-                          usable(b.line, search.x[record.first], search.x[record.last]) &&
-                          a.line.area > search.options.significance * a.areaEsd &&
-                          b.line.area > search.options.significance * b.areaEsd &&
-                          std::fabs(a.line.position - b.line.position) > 0.3 * expected;
-    if (better && bothReal) {
-      ++splits;
-      record.fit = pair;
-      peaks[i].line.area = 0;  // replaced by the pair, removed below
-      members.push_back(static_cast<int>(peaks.size()));
-      members.push_back(static_cast<int>(peaks.size()) + 1);
-      for (int part = 0; part < 2; ++part) {
-        SearchPeak component = peak;
-        component.fromSplit = true;
-        peaks.push_back(component);
-      }
-      for (std::size_t m = 0; m < members.size(); ++m) {
-        auto& member = peaks[members[m]];
-        member.line = pair.lines[m].line;
-        member.positionEsd = pair.lines[m].positionEsd;
-        member.areaEsd = pair.lines[m].areaEsd;
-        member.converged = pair.converged;
-        member.reducedChiSquare = pair.reducedChiSquare;
-        member.relativeMisfit = pair.relativeMisfit;
-      }
-      record.members = members;
+    const auto& a = pair.lines[0];
+    const auto& b = pair.lines[1];
+    const bool better = pair.converged && single.chiSquare - pair.chiSquare > search.options.splitChiSquareGain;
+    const bool bothReal = usable(a.line, search.x[first], search.x[last]) &&
+                          usable(b.line, search.x[first], search.x[last]) && a.line.area > 3 * a.areaEsd &&
+                          b.line.area > 3 * b.areaEsd && std::fabs(a.line.position - b.line.position) > 0.3 * expected;
+    if (!(better && bothReal)) {
+      addLineToModel(model, search.x, peak.line, search.doublet, +1);
+      continue;
     }
-    for (int k : record.members)
-      if (peaks[k].line.area > 0) addLineToModel(model, search.x, peaks[k].line, search.doublet, +1);
+    ++splits;
+    for (const auto* half : {&a, &b}) {
+      SearchPeak component = peak;
+      component.fromSplit = true;
+      component.line = half->line;
+      component.positionEsd = half->positionEsd;
+      component.areaEsd = half->areaEsd;
+      added.push_back(component);
+      addLineToModel(model, search.x, half->line, search.doublet, +1);
+    }
+    peak.line.area = 0;  // replaced by the pair, removed below
   }
   std::erase_if(peaks, [](const SearchPeak& p) { return p.line.area <= 0; });
+  peaks.insert(peaks.end(), added.begin(), added.end());
   std::sort(peaks.begin(), peaks.end(), [](auto& a, auto& b) { return a.line.position < b.line.position; });
   return splits;
 }
@@ -313,7 +310,8 @@ PeakFlag flagOf(const Search& search, const std::vector<SearchPeak>& peaks, std:
     if (k != i) nearest = std::min(nearest, std::fabs(peaks[k].line.position - line.position));
   const bool badShape = peak.reducedChiSquare > options.poorFitChiSquare && peak.relativeMisfit > options.poorFitMisfit;
   if (!peak.converged || badShape || peak.positionEsd > 0.2 * line.fwhm) return PeakFlag::PoorFit;
-  if ((peak.fromSplit && nearest < 0.8 * line.fwhm) || nearest < 0.5 * line.fwhm || peak.positionEsd > 0.25 * nearest)
+  if ((peak.fromSplit && nearest < 0.8 * line.fwhm) || nearest < 0.5 * line.fwhm ||
+      peak.positionEsd > 0.25 * nearest || peak.widerThanCurve)
     return PeakFlag::Unresolved;
   const double height = line.area * heightPerArea(line.fwhm, line.eta);
   if (height < options.significance * backgroundSigmaNear(search, line) || peak.significance() < options.significance)
@@ -356,18 +354,23 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
 
   // Scales from the strongest peak: the smoothing window about one FWHM, the background
   // window about two widths of a peak's foot, the doublet's splitting included.
-  const double widthPoints = strongestPeakWidthInPoints(scan.counts);
-  const int halfWidth = std::clamp(static_cast<int>(std::lround(widthPoints / 2)), 2, 50);
-  const auto smooth = smoothed(scan.counts, halfWidth);
-  const long top = std::max_element(smooth.begin(), smooth.end()) - smooth.begin();
+  const double widthPoints = typicalPeakWidthInPoints(scan.counts);
+  const int baseHalfWidth = std::clamp(static_cast<int>(std::lround(widthPoints / 2)), 2, 50);
+  const auto firstSmooth = smoothed(scan.counts, std::vector<int>(n, baseHalfWidth));
+  const long top = std::max_element(firstSmooth.begin(), firstSmooth.end()) - firstSmooth.begin();
   search.widthAtStrongest = widthPoints * step;
   search.strongestTwoTheta = x[top];
-  std::vector<int> window(n);
+  std::vector<int> window(n), halfWidth(n);
   for (long i = 0; i < n; ++i) {
-    const double foot = 2 * (widthGuess(search, x[i]) + doubletSplitting(search.doublet, x[i]));
+    const double width = widthGuess(search, x[i]);
+    const double foot = 2 * (width + doubletSplitting(search.doublet, x[i]));
     window[i] = std::clamp(static_cast<int>(std::ceil(foot / step)), 2, static_cast<int>(n / 4));
+    halfWidth[i] = std::clamp(static_cast<int>(std::lround(width / step / 2)), 2, 50);
   }
+  const auto smooth = smoothed(scan.counts, halfWidth);
   search.background = snipBackground(smooth, window);
+  centreOnNoise(scan.counts, search.sigma, search.background, *std::max_element(window.begin(), window.end()),
+                static_cast<int>(std::ceil(2 * widthPoints)));
 
   // Candidates from the second derivative; those on the Kα2 spot of a stronger one are its companion.
   const auto derivative = secondDerivative(scan.counts, search.sigma, halfWidth);
@@ -377,6 +380,11 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
   std::vector<double> tolerance;
   for (const auto& c : candidates) tolerance.push_back(std::max(0.4 * widthGuess(search, c.twoTheta), 1.5 * step));
   const int companions = removeKAlpha2Companions(candidates, search.doublet, tolerance);
+  if (std::getenv("KAVRI_PEAKS_DEBUG")) { // DEBUG
+    std::fprintf(stderr, "halfWidth %d widthPoints %g\n", baseHalfWidth, widthPoints);
+    for (long i = 0; i < n; ++i) if (x[i] > 52.2 && x[i] < 52.9) std::fprintf(stderr, "pt %.3f y %.0f bg %.1f net %.1f d2 %.1f s %.1f\n", x[i], scan.counts[i], search.background[i], net[i], derivative.value[i], derivative.sigma[i]);
+    for (auto& c : candidates) std::fprintf(stderr, "cand %.4f h %.1f z %.1f\n", c.twoTheta, c.height, c.significance);
+  }
 
   std::vector<SearchPeak> peaks;
   for (const auto& c : candidates) {
@@ -396,7 +404,10 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
   std::vector<GroupRecord> records;
   WidthCurve curve;
   if (!peaks.empty()) {
+    auto t0 = std::chrono::steady_clock::now(); // DEBUG
     fitAllGroups(search, peaks, settings);
+    auto t1 = std::chrono::steady_clock::now(); // DEBUG
+    if (std::getenv("KAVRI_PEAKS_DEBUG")) for (auto& p : peaks) if (p.line.position > 21.5 && p.line.position < 28.5) std::fprintf(stderr, "fit1 %.4f A %.2f z %.1f w %.4f conv %d chi %.2f\n", p.line.position, p.line.area, p.significance(), p.line.fwhm, p.converged, p.reducedChiSquare); // DEBUG
     prune(search, peaks, step, pruned);
     std::vector<WidthSample> samples;
     for (auto& peak : peaks) {
@@ -404,13 +415,33 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
       if (peak.converged && peak.significance() > 20) samples.push_back({peak.line.position, peak.line.fwhm});
     }
     curve = fitWidthCurve(samples, x.front(), x.back());
+    // The Lorentzian fraction of a weak peak is not determined by its few counts: it is held
+    // near the median of the strong peaks'.
+    std::vector<double> strongEtas;
+    for (const auto& peak : peaks)
+      if (peak.converged && peak.significance() > 20) strongEtas.push_back(peak.line.eta);
+    if (!strongEtas.empty()) {
+      std::nth_element(strongEtas.begin(), strongEtas.begin() + strongEtas.size() / 2, strongEtas.end());
+      settings.etaPrior = strongEtas[strongEtas.size() / 2];
+    }
+    if (std::getenv("KAVRI_PEAKS_DEBUG")) for (auto& w : samples) std::fprintf(stderr, "sample %.4f %.4f\n", w.twoTheta, w.fwhm); // DEBUG
     settings.widthPrior = curve;
+    auto t2 = std::chrono::steady_clock::now(); // DEBUG
+    const int splits = splitWidePeaks(search, peaks, settings);
+    auto t3 = std::chrono::steady_clock::now(); // DEBUG
+    // Clipped from the scan itself, the background rose under the long tails of strong peaks;
+    // clipped again from the scan less the fitted profiles, it no longer counts them twice.
+    std::vector<double> rest = scan.counts;
+    for (const auto& peak : peaks) addLineToModel(rest, x, peak.line, search.doublet, -1);
+    search.background = snipBackground(smoothed(rest, halfWidth), window);
+    centreOnNoise(rest, search.sigma, search.background, *std::max_element(window.begin(), window.end()),
+                  static_cast<int>(std::ceil(2 * widthPoints)));
+    auto t4 = std::chrono::steady_clock::now(); // DEBUG
     records = fitAllGroups(search, peaks, settings);
-    prune(search, peaks, step, pruned);
-    const int splits = splitWidePeaks(search, peaks, records, settings);
-    records = fitAllGroups(search, peaks, settings);
+    auto t5 = std::chrono::steady_clock::now(); // DEBUG
+    if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "time fit1 %.1f mid %.1f split %.1f bg %.1f final %.1f ms\n", 1e3*std::chrono::duration<double>(t1-t0).count(), 1e3*std::chrono::duration<double>(t2-t1).count(), 1e3*std::chrono::duration<double>(t3-t2).count(), 1e3*std::chrono::duration<double>(t4-t3).count(), 1e3*std::chrono::duration<double>(t5-t4).count()); // DEBUG
     for (auto& peak : peaks)
-      if (peak.fromSplit) peak.freeFwhm = peak.line.fwhm;
+      peak.widerThanCurve = curve.valid && !peak.fromSplit && peak.freeFwhm > 1.25 * curve.fwhmAt(peak.line.position);
     prune(search, peaks, step, pruned);
     if (splits > 0) result.notes.push_back(format("%d peak(s) wider than the width curve fitted as pairs", splits));
   }

@@ -18,7 +18,8 @@ constexpr double lorentzNorm = 2 / std::numbers::pi;
 
 PseudoVoigtTerms pseudoVoigtTerms(double x, double fwhm, double eta) {
   const double u = x / fwhm, u2 = u * u;
-  const double g = gaussNorm / fwhm * std::exp(-gaussExponent * u2);
+  // Beyond eight widths the Gaussian is below 1e-77 of its peak: not worth an exp.
+  const double g = u2 < 64 ? gaussNorm / fwhm * std::exp(-gaussExponent * u2) : 0.0;
   const double denominator = 1 + 4 * u2;
   const double l = lorentzNorm / (fwhm * denominator);
   const double gDx = g * (-2 * gaussExponent * u / fwhm), gDw = g * (-1 + 2 * gaussExponent * u2) / fwhm;

@@ -22,11 +22,28 @@ int clampIndex(long i, long n) { return static_cast<int>(i < 0 ? 0 : i >= n ? n 
 
 }  // namespace
 
-std::vector<double> smoothed(const std::vector<double>& y, int m) {
-  const auto c = coefficients(m, 0);
+// The filters of every window in use, computed once each.
+class FilterTable {
+ public:
+  explicit FilterTable(int derivative) : derivative_(derivative) {}
+  const std::vector<double>& operator()(int m) {
+    if (static_cast<int>(filters_.size()) <= m) filters_.resize(m + 1);
+    if (filters_[m].empty()) filters_[m] = coefficients(m, derivative_);
+    return filters_[m];
+  }
+
+ private:
+  int derivative_;
+  std::vector<std::vector<double>> filters_;
+};
+
+std::vector<double> smoothed(const std::vector<double>& y, const std::vector<int>& halfWidth) {
+  FilterTable filters(0);
   const long n = static_cast<long>(y.size());
   std::vector<double> out(n);
   for (long i = 0; i < n; ++i) {
+    const int m = halfWidth[i];
+    const auto& c = filters(m);
     double sum = 0;
     for (int k = -m; k <= m; ++k) sum += c[k + m] * y[clampIndex(i + k, n)];
     out[i] = sum;
@@ -34,11 +51,14 @@ std::vector<double> smoothed(const std::vector<double>& y, int m) {
   return out;
 }
 
-SecondDerivative secondDerivative(const std::vector<double>& y, const std::vector<double>& sigma, int m) {
-  const auto c = coefficients(m, 2);
+SecondDerivative secondDerivative(const std::vector<double>& y, const std::vector<double>& sigma,
+                                  const std::vector<int>& halfWidth) {
+  FilterTable filters(2);
   const long n = static_cast<long>(y.size());
   SecondDerivative out{std::vector<double>(n), std::vector<double>(n)};
   for (long i = 0; i < n; ++i) {
+    const int m = halfWidth[i];
+    const auto& c = filters(m);
     double sum = 0, variance = 0;
     for (int k = -m; k <= m; ++k) {
       const int j = clampIndex(i + k, n);

@@ -50,7 +50,7 @@ WidthCurve fitWidthCurve(const std::vector<WidthSample>& samples, double low, do
     curve = {true, x(0), x(1), x(2), static_cast<int>(count)};
     bool changed = false;
     for (std::size_t k = 0; k < samples.size(); ++k) {
-      const bool near = std::fabs(samples[k].fwhm / curve.fwhmAt(samples[k].twoTheta) - 1) <= 0.25;
+      const bool near = std::fabs(samples[k].fwhm / curve.fwhmAt(samples[k].twoTheta) - 1) <= 0.2;
       if (near != used[k]) changed = true;
       used[k] = near;
     }

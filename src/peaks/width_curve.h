@@ -17,7 +17,7 @@ struct WidthSample {
 };
 
 // Caglioti, Paoletti & Ricci (1958, Nucl. Instrum. 3, 223): weighted linear least squares
-// of FWHM² in tanθ, with 10 % uncertainty on each width; samples more than 25 % from the
+// of FWHM² in tanθ, with 10 % uncertainty on each width; samples more than 20 % from the
 // curve are set aside and the fit repeated (at most a few rounds). With fewer than three
 // samples, or a curve that would not stay positive over [low, high], a constant width (the
 // median) is used instead; with none the curve is invalid.

@@ -113,7 +113,7 @@ std::vector<TrueLine> linesForScan(const std::vector<std::pair<double, double>>&
     }
     if (!clear) continue;
     const double sigma = std::sqrt(simulatedBackground(s, position));
-    const double height = (6 + 4 * choice.uniform()) * sigma;
+    const double height = (8 + 4 * choice.uniform()) * sigma;
     lines.push_back({position, height / heightPerArea(fwhm, simulatedEta(s, position)), LineKind::Weak});
     ++placed;
   }

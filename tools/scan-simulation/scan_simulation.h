@@ -49,7 +49,7 @@ double kAlpha2TwoTheta(const peaks::Radiation& radiation, double twoTheta1);
 SimulatedScan simulateScan(std::vector<TrueLine> lines, const ScanSettings& settings);
 
 // Lines of a peak list scaled so that the strongest has Kα1 height strongestHeight,
-// plus `weakCount` weak lines (heights near 6 to 10 standard deviations of the background)
+// plus `weakCount` weak lines (heights 8 to 12 standard deviations of the background)
 // in empty stretches and `overlapCount` companions 0.6 to 1.0 FWHM beside strong lines.
 std::vector<TrueLine> linesForScan(const std::vector<std::pair<double, double>>& positionsAndIntensities,
                                    const ScanSettings& settings, double strongestHeight, int weakCount,

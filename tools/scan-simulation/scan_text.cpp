@@ -2,6 +2,7 @@
 #include "scan-simulation/scan_text.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -21,10 +22,13 @@ void writeColumns(const std::string& path, const peaks::Scan& scan, bool withSig
   auto out = openForWriting(path);
   char text[96];
   for (std::size_t i = 0; i < scan.twoTheta.size(); ++i) {
+    // Whole counts without decimals keep the files small; other values keep three.
+    const double count = scan.counts[i];
+    const int countDecimals = count == std::round(count) ? 0 : 3;
     if (withSigma)
-      std::snprintf(text, sizeof text, "%9.4f %10.1f %8.2f\n", scan.twoTheta[i], scan.counts[i], scan.sigma[i]);
+      std::snprintf(text, sizeof text, "%.4f %.*f %.3f\n", scan.twoTheta[i], countDecimals, count, scan.sigma[i]);
     else
-      std::snprintf(text, sizeof text, "%9.4f %10.1f\n", scan.twoTheta[i], scan.counts[i]);
+      std::snprintf(text, sizeof text, "%.4f %.*f\n", scan.twoTheta[i], countDecimals, count);
     out << text;
   }
 }
@@ -47,7 +51,8 @@ peaks::Scan readGsasStd(std::istream& in, const std::string& bankLine, const std
   peaks::Scan scan;
   std::string text;
   while (static_cast<int>(scan.counts.size()) < points && std::getline(in, text)) {
-    for (std::size_t at = 0; at + 8 <= text.size() + 7 && at < text.size(); at += 8) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    for (std::size_t at = 0; at < text.size(); at += 8) {
       const std::string field = text.substr(at, 8);
       if (field.find_first_not_of(' ') == std::string::npos) continue;
       scan.counts.push_back(std::stod(field));
