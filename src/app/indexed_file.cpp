@@ -37,7 +37,6 @@ void writeScanSummary(std::ostream& out, const input::PeakList& list, const scan
       << " points from " << degrees(s.twoTheta.front()) << " to " << degrees(s.twoTheta.back()) << "° 2θ; "
       << found << (found == 1 ? " peak" : " peaks") << " found, " << list.peaks.size() << " indexed at wavelength "
       << input::wavelengthLabel(list.wavelength) << "\n";
-  if (!analysis.kindReason.empty()) out << "  note: taken as a scan: " << analysis.kindReason << "\n";
 }
 
 bool isScanInput(const std::string& input, const IndexOptions& options, std::string& reason) {
@@ -60,10 +59,10 @@ IndexInput readInputFile(const std::string& input, const IndexOptions& options) 
     read.list = input::readPeakList(input, options.reading);
     return read;
   }
-  scan::ScanAnalysis analysis =
+  const scan::ScanAnalysis analysis =
       scan::analyseScan(scan::readScan(input), {options.reading.wavelength, options.noAlpha2});
-  analysis.kindReason = reason;
   read.list = scan::peakListOfScan(analysis, options.reading);
+  read.list.notes.insert(read.list.notes.begin(), "taken as a scan: " + reason);
   read.scan = std::make_shared<const scan::ScanAnalysis>(std::move(analysis));
   return read;
 }

@@ -14,7 +14,6 @@ struct ScanAnalysis {
   MeasuredScan scan;
   ResolvedRadiation radiation;
   peaks::PeakSearchResult search;  // the curves at the scan's points
-  std::string kindReason;          // why the file was taken as a scan
 };
 
 // How many of the found peaks go to the indexing search (all but the weak).
