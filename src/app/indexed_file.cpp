@@ -59,7 +59,7 @@ IndexInput readInputFile(const std::string& input, const IndexOptions& options) 
     read.list = input::readPeakList(input, options.reading);
     return read;
   }
-  const scan::ScanAnalysis analysis =
+  scan::ScanAnalysis analysis =
       scan::analyseScan(scan::readScan(input), {options.reading.wavelength, options.noAlpha2});
   read.list = scan::peakListOfScan(analysis, options.reading);
   read.list.notes.insert(read.list.notes.begin(), "taken as a scan: " + reason);
