@@ -4,8 +4,6 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
 namespace kavri::peaks {
@@ -173,7 +171,6 @@ GroupFit fitGroup(const GroupData& data, const std::vector<StartLine>& start, co
   solver.setXtol(1e-7);
   solver.setFtol(1e-7);
   const auto status = solver.minimize(p);
-  if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "lm lines %d points %d nfev %ld njev %ld status %d\n", lines, residuals.points(), (long)solver.nfev(), (long)solver.njev(), (int)status); // DEBUG
   fit.converged = status == Eigen::LevenbergMarquardtSpace::RelativeReductionTooSmall ||
                   status == Eigen::LevenbergMarquardtSpace::RelativeErrorTooSmall ||
                   status == Eigen::LevenbergMarquardtSpace::RelativeErrorAndReductionTooSmall ||

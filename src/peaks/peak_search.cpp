@@ -2,10 +2,8 @@
 #include "peaks/peak_search.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <numbers>
 
 #include "peaks/background.h"
@@ -200,7 +198,6 @@ void prune(const Search& search, std::vector<SearchPeak>& peaks, double step, Pr
     // The halves of a split peak passed their own test (splitWidePeaks); their areas are correlated.
     const double needed = peak.fromSplit ? 3.0 : search.options.keepSignificance;
     if (!plausible || peak.significance() < needed) {
-      if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "pruned %.4f A %.2f z %.1f w %.4f guess %.4f\n", line.position, line.area, peak.significance(), line.fwhm, widthGuess(search, line.position)); // DEBUG
       ++counts.insignificant;
       continue;
     }
@@ -380,11 +377,6 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
   std::vector<double> tolerance;
   for (const auto& c : candidates) tolerance.push_back(std::max(0.4 * widthGuess(search, c.twoTheta), 1.5 * step));
   const int companions = removeKAlpha2Companions(candidates, search.doublet, tolerance);
-  if (std::getenv("KAVRI_PEAKS_DEBUG")) { // DEBUG
-    std::fprintf(stderr, "halfWidth %d widthPoints %g\n", baseHalfWidth, widthPoints);
-    for (long i = 0; i < n; ++i) if (x[i] > 52.2 && x[i] < 52.9) std::fprintf(stderr, "pt %.3f y %.0f bg %.1f net %.1f d2 %.1f s %.1f\n", x[i], scan.counts[i], search.background[i], net[i], derivative.value[i], derivative.sigma[i]);
-    for (auto& c : candidates) std::fprintf(stderr, "cand %.4f h %.1f z %.1f\n", c.twoTheta, c.height, c.significance);
-  }
 
   std::vector<SearchPeak> peaks;
   for (const auto& c : candidates) {
@@ -404,10 +396,7 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
   std::vector<GroupRecord> records;
   WidthCurve curve;
   if (!peaks.empty()) {
-    auto t0 = std::chrono::steady_clock::now(); // DEBUG
     fitAllGroups(search, peaks, settings);
-    auto t1 = std::chrono::steady_clock::now(); // DEBUG
-    if (std::getenv("KAVRI_PEAKS_DEBUG")) for (auto& p : peaks) if (p.line.position > 21.5 && p.line.position < 28.5) std::fprintf(stderr, "fit1 %.4f A %.2f z %.1f w %.4f conv %d chi %.2f\n", p.line.position, p.line.area, p.significance(), p.line.fwhm, p.converged, p.reducedChiSquare); // DEBUG
     prune(search, peaks, step, pruned);
     std::vector<WidthSample> samples;
     for (auto& peak : peaks) {
@@ -424,11 +413,8 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
       std::nth_element(strongEtas.begin(), strongEtas.begin() + strongEtas.size() / 2, strongEtas.end());
       settings.etaPrior = strongEtas[strongEtas.size() / 2];
     }
-    if (std::getenv("KAVRI_PEAKS_DEBUG")) for (auto& w : samples) std::fprintf(stderr, "sample %.4f %.4f\n", w.twoTheta, w.fwhm); // DEBUG
     settings.widthPrior = curve;
-    auto t2 = std::chrono::steady_clock::now(); // DEBUG
     const int splits = splitWidePeaks(search, peaks, settings);
-    auto t3 = std::chrono::steady_clock::now(); // DEBUG
     // Clipped from the scan itself, the background rose under the long tails of strong peaks;
     // clipped again from the scan less the fitted profiles, it no longer counts them twice.
     std::vector<double> rest = scan.counts;
@@ -436,10 +422,7 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
     search.background = snipBackground(smoothed(rest, halfWidth), window);
     centreOnNoise(rest, search.sigma, search.background, *std::max_element(window.begin(), window.end()),
                   static_cast<int>(std::ceil(2 * widthPoints)));
-    auto t4 = std::chrono::steady_clock::now(); // DEBUG
     records = fitAllGroups(search, peaks, settings);
-    auto t5 = std::chrono::steady_clock::now(); // DEBUG
-    if (std::getenv("KAVRI_PEAKS_DEBUG")) std::fprintf(stderr, "time fit1 %.1f mid %.1f split %.1f bg %.1f final %.1f ms\n", 1e3*std::chrono::duration<double>(t1-t0).count(), 1e3*std::chrono::duration<double>(t2-t1).count(), 1e3*std::chrono::duration<double>(t3-t2).count(), 1e3*std::chrono::duration<double>(t4-t3).count(), 1e3*std::chrono::duration<double>(t5-t4).count()); // DEBUG
     for (auto& peak : peaks)
       peak.widerThanCurve = curve.valid && !peak.fromSplit && peak.freeFwhm > 1.25 * curve.fwhmAt(peak.line.position);
     prune(search, peaks, step, pruned);
