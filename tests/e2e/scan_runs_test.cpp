@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -88,6 +89,51 @@ TEST(ScanRuns, EachMeasuredScanGivesItsPublishedCell) {
     }
     fs::remove_all(folder);
   }
+}
+
+// The true Kα1 positions and areas of a simulated scan as a CSV peak list.
+std::string truePeakList(const std::string& scan) {
+  std::istringstream in(readFile(dataPath("scans-simulated/" + scan + ".truth.csv")));
+  std::string list = "2theta,area\n";
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || line.rfind("two_theta", 0) == 0) continue;
+    const std::size_t second = line.find(',', line.find(',') + 1);
+    list += line.substr(0, second) + "\n";
+  }
+  return list;
+}
+
+nlohmann::json bestOf(const std::string& folder, const std::string& arguments, const std::string& json) {
+  const RawRun run = runRawIn(folder, "", arguments, 600);
+  EXPECT_EQ(run.exitStatus, 0) << run.console;
+  const nlohmann::json result = nlohmann::json::parse(readFile(folder + "/" + json));
+  return result["candidates"].empty() ? nlohmann::json() : result["candidates"][0];
+}
+
+// The simulated scans whose true lines (with the generator's extra weak and
+// overlapping ones) give the pattern's cell: the scan gives the same best
+// cell, as .xy (√counts) and as .xye (its e.s.d. column).
+TEST(ScanRuns, SimulatedScanGivesTheBestCellOfItsTruePeakList) {
+  const std::string folder = freshDirectory();
+  for (const char* scan : {"p04", "p04-no-ka2", "p07", "p09"}) {
+    SCOPED_TRACE(scan);
+    const std::string name(scan);
+    std::ofstream(folder + "/" + name + "-true.csv") << truePeakList(name);
+    const nlohmann::json truth = bestOf(folder, "index " + name + "-true.csv --out out", "out/" + name + "-true.json");
+    ASSERT_FALSE(truth.is_null());
+    const std::string noKa2 = name.find("no-ka2") != std::string::npos ? " --no-ka2" : "";
+    for (const char* extension : {".xy", ".xye"}) {
+      SCOPED_TRACE(extension);
+      fs::copy_file(dataPath("scans-simulated/" + name + extension), folder + "/" + name + extension,
+                    fs::copy_options::overwrite_existing);
+      const nlohmann::json best =
+          bestOf(folder, "index " + name + extension + noKa2 + " --out out", "out/" + name + ".json");
+      ASSERT_FALSE(best.is_null());
+      EXPECT_EQ(best["lattice"], truth["lattice"]);
+      EXPECT_TRUE(sameEdges(cellOf(best["cell"]), cellOf(truth["cell"]), 0.002f)) << best["cell"] << truth["cell"];
+    }
+  }
+  fs::remove_all(folder);
 }
 
 TEST(ScanRuns, PeaksCommandWritesAPeakListThatIndexesAsTheScanDoes) {
