@@ -55,6 +55,7 @@ for target in $targets; do
   leaks=1
   [ "$target" = scans ] && leaks=0
   echo "== $target ($seconds s, log in fuzz/findings/$target.log)"
+  ASAN_OPTIONS="detect_leaks=$leaks" \
   "$build/fuzz/fuzz_$target" "$work" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -detect_leaks="$leaks" \
     -artifact_prefix="$here/fuzz/findings/$target-" -print_final_stats=1 > "$here/fuzz/findings/$target.log" 2>&1 &
   pids="${pids:-} $!"
