@@ -82,6 +82,9 @@ input::PeakList peakListOfScan(const ScanAnalysis& analysis, const input::ReadOp
     throw input::InputError(path, 0, analysis.search.peaks.empty() ? "the peak search found no peak in the scan"
                                                                    : "the peak search found only weak peaks in the scan");
   }
+  if (options.unit && *options.unit != input::GivenUnit::twoTheta) {
+    read.notes.push_back("--unit is for peak lists: a scan's axis is read as 2θ");
+  }
   input::ReadOptions atAlpha1 = options;
   atAlpha1.unit.reset();
   atAlpha1.wavelength = analysis.radiation.alpha1;
