@@ -50,13 +50,8 @@ for target in $targets; do
     cp "$here"/tests/data/patterns/*.dat "$here"/examples/*.dat "$here"/tests/data/bad-input/* "$work"/
     cp "$kept"/* "$work"/ 2>/dev/null || true
   fi
-  # xylib loses the data set it was reading when it gives up on a damaged
-  # file (a RAW cut short): a leak of the library's, not of the readers.
-  leaks=1
-  [ "$target" = scans ] && leaks=0
   echo "== $target ($seconds s, log in fuzz/findings/$target.log)"
-  ASAN_OPTIONS="detect_leaks=$leaks" \
-  "$build/fuzz/fuzz_$target" "$work" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -detect_leaks="$leaks" \
+  "$build/fuzz/fuzz_$target" "$work" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -artifact_prefix="$here/fuzz/findings/$target-" -print_final_stats=1 > "$here/fuzz/findings/$target.log" 2>&1 &
   pids="${pids:-} $!"
 done

@@ -11,6 +11,17 @@
 #include "scan/number_tokens.h"
 #include "scan/xml_values.h"
 
+// xylib's readers lose the blocks they were filling when they give up on a
+// damaged file (a RAW cut short): a leak of the library's, a few hundred
+// bytes a refused file, which a sanitized build must not take for ours.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libxy.so\n"; }
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libxy.so\n"; }
+#endif
+#endif
+
 namespace kavri::scan {
 namespace {
 
@@ -140,9 +151,15 @@ MeasuredScan readXylibScan(const std::string& path, const std::string& bytes, co
   scan.sourceFile = path;
   scan.format = format;
   if (format == "xrdml") checkXrdml(path, bytes);
+  // The data set is made here rather than by xylib::load_string, which
+  // loses it when the file turns out to be damaged.
+  const auto* info = static_cast<const xylib::FormatInfo*>(xylib_get_format_by_name(format.c_str()));
+  if (!info || !info->ctor) throw input::InputError(path, 0, "xylib has no reader of " + format + " files");
   std::unique_ptr<xylib::DataSet> data;
   try {
-    data.reset(xylib::load_string(bytes, format));
+    data.reset(info->ctor());
+    std::istringstream in(bytes);
+    data->load_data(in, path.c_str());
   } catch (const std::exception& error) {
     throw input::InputError(path, 0, "not a readable " + format + " file: " + error.what());
   }
