@@ -21,15 +21,12 @@ struct ScanRadiation {
 
 struct MeasuredScan {
   std::string sourceFile;
-  std::string format;       // "bruker-raw", "gsas-raw", "xy-columns", ... (see scanFormatDescription)
+  std::string format;       // "bruker-raw", "gsas-raw", "xy-columns", ... (scan_file.h describes each)
   std::string title;
   std::vector<double> twoTheta, counts, sigma;  // sigma empty: none in the file
   bool countsArePoissonian = true;  // false when the file's values are scaled or averaged
   ScanRadiation radiation;
   std::vector<std::string> notes;   // what reading decided that the user should know
 };
-
-// "a Bruker RAW scan", "a GSAS raw file", ... for the reading summary.
-std::string scanFormatDescription(const std::string& format);
 
 }  // namespace kavri::scan

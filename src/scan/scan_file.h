@@ -16,6 +16,9 @@ MeasuredScan readScan(const std::string& path);
 // The same on bytes already read.
 MeasuredScan readScanFrom(const std::string& path, const std::string& bytes);
 
+// "a Bruker RAW scan", "a GSAS raw scan", ... for the reading summary.
+std::string scanFormatDescription(const std::string& format);
+
 // Whether the bytes are a scan rather than a peak list, and why, for the
 // note the reading summary shows: any binary or archive format, and text of
 // many points on a regular step.
