@@ -45,9 +45,29 @@ bool usesDecimalCommas(std::string_view line) {
   return line.find(';') != std::string_view::npos && line.find(',') != std::string_view::npos;
 }
 
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// "Ka2 stripped", "Kα2 removed", "alpha2 stripped" in a header line.
+bool saysAlpha2Stripped(std::string_view text) {
+  const std::string lower = lowerCase(text);
+  const bool alpha2 = lower.find("ka2") != std::string::npos || lower.find("k\xce\xb1" "2") != std::string::npos ||
+                      lower.find("alpha2") != std::string::npos || lower.find("alpha-2") != std::string::npos;
+  return alpha2 && (lower.find("strip") != std::string::npos || lower.find("remov") != std::string::npos);
+}
+
 void takeHeaderLine(std::string_view text, MeasuredScan& scan, int lineNumber) {
   std::string_view comment = isCommentText(text) ? trimmedText(text.substr(1)) : text;
   if (scan.title.empty() && !comment.empty()) scan.title = std::string(comment);
+  if (saysAlpha2Stripped(comment)) {
+    scan.radiation.alpha2Stripped = true;
+    if (scan.radiation.source.empty()) scan.radiation.source = "the header on line " + std::to_string(lineNumber);
+  }
   if (scan.radiation.alpha1) return;
   if (const std::optional<double> wave = input::wavelengthInComment(comment)) {
     scan.radiation.alpha1 = *wave;

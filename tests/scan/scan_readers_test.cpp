@@ -232,6 +232,14 @@ TEST(ScanReaders, ScanWrittenFromHighToLowAngleIsTurnedRound) {
   EXPECT_NE(scan.notes.front().find("high to low"), std::string::npos);
 }
 
+TEST(ScanReaders, AHeaderThatSaysKAlpha2WasStrippedIsTaken) {
+  const MeasuredScan scan = readScan(writeFile("stripped.xy", xyText("# Cu, Ka2 stripped (Rachinger)\n", " ")));
+  ASSERT_TRUE(scan.radiation.alpha2Stripped.has_value());
+  EXPECT_TRUE(*scan.radiation.alpha2Stripped);
+  const MeasuredScan plain = readScan(writeFile("plain-header.xy", xyText("# Cu Ka1 and Ka2\n", " ")));
+  EXPECT_FALSE(plain.radiation.alpha2Stripped.has_value());
+}
+
 TEST(ScanReaders, BrukerRawOfTheMeasuredScan) {
   const MeasuredScan scan = readScan(std::string(KAVRI_TEST_DATA) + "/scans/LaB6_Jan2018.raw");
   EXPECT_EQ(scan.format, "bruker_raw");
