@@ -320,9 +320,15 @@ ProfileCurves curvesOf(const Search& search, const std::vector<SearchPeak>& peak
                        const std::vector<GroupRecord>& records) {
   const long n = static_cast<long>(search.x.size());
   ProfileCurves curves{search.background, {}};
-  // Each point takes the background correction of the group whose centre is nearest.
+  // Each point takes the background correction of the group whose centre is nearest, of the
+  // groups that kept a peak (a group whose peaks were all dropped leaves no correction).
+  std::vector<bool> kept(records.size(), false);
+  for (int g = 0; g < static_cast<int>(records.size()); ++g)
+    for (const auto& line : records[g].fit.lines)
+      for (const auto& peak : peaks) kept[g] = kept[g] || peak.line.position == line.line.position;
   std::vector<int> owner(n, -1);
   for (int g = 0; g < static_cast<int>(records.size()); ++g) {
+    if (!kept[g]) continue;
     for (long j = records[g].first; j <= records[g].last; ++j) {
       const double distance = std::fabs(search.x[j] - records[g].fit.centre);
       if (owner[j] < 0 || distance < std::fabs(search.x[j] - records[owner[j]].fit.centre)) owner[j] = g;
