@@ -13,7 +13,10 @@ namespace kavri::peaks {
 //       (kept for the user to see; not a line to index with unless they choose).
 // Unresolved: it overlaps a neighbour so closely that the two positions are not
 //       separately determined (separation below about half a FWHM, or the fit's
-//       position e.s.d. large against the separation).
+//       position e.s.d. large against the separation), or it came from splitting one
+//       wide peak in two, or it is a single peak far wider than the width curve (likely
+//       two), or a small peak (below 15 %) within 3 FWHM of a far stronger one (possibly
+//       that peak's asymmetric flank rather than a line).
 // PoorFit: the profile fit of its group is bad (reduced χ² far above 1 against the
 //       counting statistics, or the fit did not converge, or the position e.s.d. is large).
 enum class PeakFlag { None, Weak, Unresolved, PoorFit };
