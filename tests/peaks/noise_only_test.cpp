@@ -89,3 +89,50 @@ TEST(KAlpha2, SeparatedDoubletAtHighAngleIsOnePeak) {
 
 }  // namespace
 }  // namespace kavri::peaks
+
+namespace kavri::peaks {
+namespace {
+
+struct OddScanCase {
+  const char* name;
+  double (*count)(int i);
+  std::size_t peaks;
+};
+
+class OddScan : public ::testing::TestWithParam<OddScanCase> {};
+
+// Degenerate scans end normally with their few peaks, whatever the data.
+TEST_P(OddScan, EndsWithItsPeaks) {
+  Scan scan;
+  for (int i = 0; i < 3000; ++i) {
+    scan.twoTheta.push_back(10 + 0.02 * i);
+    scan.counts.push_back(GetParam().count(i));
+  }
+  const auto result = findPeaks(scan, Radiation{1.5405981, 1.5444260, 0.5});
+  EXPECT_EQ(result.peaks.size(), GetParam().peaks);
+  EXPECT_EQ(result.curves.fitted.size(), scan.counts.size());
+  for (double value : result.curves.fitted) EXPECT_TRUE(std::isfinite(value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, OddScan,
+    ::testing::Values(OddScanCase{"AllZero", [](int) { return 0.0; }, 0},
+                      OddScanCase{"Constant", [](int) { return 500.0; }, 0},
+                      OddScanCase{"OnePointSpike", [](int i) { return i == 1500 ? 1e6 : 100.0; }, 0},
+                      OddScanCase{"Staircase", [](int i) { return i < 1500 ? 100.0 : 5000.0; }, 0},
+                      OddScanCase{"HugeCounts", [](int i) { return 1e12 + (i % 2) * 1e6; }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PeakSearchOptions, AMaximumOfNoPeaksStillKeepsTheStrongest) {
+  simulation::ScanSettings settings;
+  settings.seed = 41;
+  const auto simulated = simulation::simulateScan({{30.0, 50.0}, {50.0, 20.0}}, settings);
+  PeakSearchOptions options;
+  options.maximumPeaks = 0;
+  const auto result = findPeaks(simulated.scan, Radiation{1.5405981, 1.5444260, 0.5}, options);
+  ASSERT_EQ(result.peaks.size(), 1u);
+  EXPECT_NEAR(result.peaks[0].twoTheta, 30.0, 0.005);
+}
+
+}  // namespace
+}  // namespace kavri::peaks
