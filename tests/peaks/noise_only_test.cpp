@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "peaks/peak_search.h"
+#include "peaks/profile.h"
 #include "scan-simulation/scan_simulation.h"
 
 namespace kavri::peaks {
@@ -132,6 +133,37 @@ TEST(PeakSearchOptions, AMaximumOfNoPeaksStillKeepsTheStrongest) {
   const auto result = findPeaks(simulated.scan, Radiation{1.5405981, 1.5444260, 0.5}, options);
   ASSERT_EQ(result.peaks.size(), 1u);
   EXPECT_NEAR(result.peaks[0].twoTheta, 30.0, 0.005);
+}
+
+}  // namespace
+}  // namespace kavri::peaks
+
+namespace kavri::peaks {
+namespace {
+
+// A line 3 or 4 σ of the background high is at the edge of detection: when reported, it is flagged.
+TEST(WeakLine, IsNeverReportedUnflagged) {
+  int reported = 0;
+  for (double heightInSigma : {3.0, 4.0}) {
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+      simulation::ScanSettings settings;
+      settings.seed = seed;
+      settings.step = 0.01;
+      settings.from = 20;
+      settings.to = 100;
+      const double fwhm = simulation::simulatedFwhm(settings, 60), eta = simulation::simulatedEta(settings, 60);
+      const double sigma = std::sqrt(simulation::simulatedBackground(settings, 60));
+      const double area = heightInSigma * sigma / heightPerArea(fwhm, eta);
+      const auto simulated = simulation::simulateScan({{30.0, 200.0}, {60.0, area}}, settings);
+      const auto result = findPeaks(simulated.scan, Radiation{1.5405981, 1.5444260, 0.5});
+      for (const auto& peak : result.peaks) {
+        if (std::fabs(peak.twoTheta - 60) > 0.05) continue;
+        ++reported;
+        EXPECT_NE(peak.flag, PeakFlag::None) << heightInSigma << " σ, seed " << seed;
+      }
+    }
+  }
+  EXPECT_GT(reported, 0);
 }
 
 }  // namespace
