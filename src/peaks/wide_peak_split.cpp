@@ -19,7 +19,9 @@ int splitWidePeaks(const Search& search, std::vector<SearchPeak>& peaks, const G
   std::vector<SearchPeak> added;
   for (auto& peak : peaks) {
     const double expected = settings.widthPrior.fwhmAt(peak.line.position);
-    if (peak.fromSplit || peak.freeFwhm < 1.1 * expected || peak.significance() < 2 * search.options.significance)
+    // A single line that already fits to counting statistics does not call for two.
+    if (peak.fromSplit || peak.freeFwhm < 1.1 * expected || peak.reducedChiSquare < 1.5 ||
+        peak.significance() < 2 * search.options.significance)
       continue;
     addLineToModel(model, search.x, peak.line, search.doublet, -1);
     const std::vector<StartLine> alone{{peak.line, false}};
