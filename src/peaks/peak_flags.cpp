@@ -3,17 +3,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kavri::peaks {
 
 namespace {
 
+// The σ of the background beside a peak: the median σ of the points 3 to 6 widths from it on
+// both sides (the median of the flanks, where the counts are background; other peaks there
+// only raise it, which makes the test stricter). The smallest σ within the peak when the
+// scan has no flanks there.
 double backgroundSigmaNear(const Search& search, const ProfileLine& line) {
-  long first = indexAtOrAfter(search.x, line.position - 3 * line.fwhm);
-  long last = indexAtOrAfter(search.x, line.position + 3 * line.fwhm);
   const long n = static_cast<long>(search.x.size());
-  first = std::clamp(first, 0L, n - 1);
-  last = std::clamp(last, first, n - 1);
+  auto index = [&](double twoTheta) { return std::clamp(indexAtOrAfter(search.x, twoTheta), 0L, n - 1); };
+  std::vector<double> flanks;
+  for (double side : {-1.0, 1.0}) {
+    long first = index(line.position + side * 3 * line.fwhm), last = index(line.position + side * 6 * line.fwhm);
+    if (first > last) std::swap(first, last);
+    for (long i = first; i <= last; ++i)
+      if (std::fabs(search.x[i] - line.position) >= 3 * line.fwhm) flanks.push_back(search.sigma[i]);
+  }
+  if (flanks.size() >= 4) {
+    std::nth_element(flanks.begin(), flanks.begin() + flanks.size() / 2, flanks.end());
+    return flanks[flanks.size() / 2];
+  }
+  const long first = index(line.position - 3 * line.fwhm), last = std::max(first, index(line.position + 3 * line.fwhm));
   return *std::min_element(search.sigma.begin() + first, search.sigma.begin() + last + 1);
 }
 

@@ -140,6 +140,8 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
       settings.etaPrior = strongEtas[strongEtas.size() / 2];
     }
     settings.widthPrior = curve;
+    // A constant width from one or two peaks is a loose guide only.
+    if (!curve.followsAngle) settings.widthPriorSigma = 0.3;
     const int splits = splitWidePeaks(search, peaks, settings);
     // Clipped from the scan itself, the background rose under the long tails of strong peaks;
     // clipped again from the scan less the fitted profiles, it no longer counts them twice.
@@ -150,7 +152,7 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
                   static_cast<int>(std::ceil(2 * widthPoints)));
     records = fitAllGroups(search, peaks, settings);
     for (auto& peak : peaks)
-      peak.widerThanCurve = curve.valid && !peak.fromSplit && peak.freeFwhm > 1.25 * curve.fwhmAt(peak.line.position);
+      peak.widerThanCurve = curve.followsAngle && !peak.fromSplit && peak.freeFwhm > 1.25 * curve.fwhmAt(peak.line.position);
     prune(search, peaks, step, pruned);
     if (splits > 0) result.notes.push_back(format("%d peak(s) wider than the width curve fitted as pairs", splits));
   }
@@ -182,9 +184,12 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
                                   companions + pruned.companions));
   if (pruned.insignificant > 0)
     result.notes.push_back(format("%d candidate(s) dropped: not significant after the fit", pruned.insignificant));
-  if (curve.valid)
+  if (curve.followsAngle)
     result.notes.push_back(format("widths FWHM² = %.4g tan²θ %+.4g tanθ %+.4g (deg²) from %d strong peaks",
                                   curve.u, curve.v, curve.w, curve.peaksUsed));
+  else if (curve.valid)
+    result.notes.push_back(format("too few strong peaks for a width curve: widths held loosely near %.4f°",
+                                  curve.fwhmAt(x.front())));
   else if (!result.peaks.empty())
     result.notes.push_back("too few strong peaks for a width curve: each width fitted freely");
   return result;

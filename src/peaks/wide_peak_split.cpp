@@ -12,7 +12,7 @@ namespace kavri::peaks {
 // areas of a close pair are strongly correlated, so each alone is less certain than their
 // sum). The final fit of all groups then refines the pairs with their neighbours.
 int splitWidePeaks(const Search& search, std::vector<SearchPeak>& peaks, const GroupFitSettings& settings) {
-  if (!settings.widthPrior.valid) return 0;
+  if (!settings.widthPrior.valid || !settings.widthPrior.followsAngle) return 0;
   std::vector<double> model(search.x.size(), 0.0);
   for (const auto& peak : peaks) addLineToModel(model, search.x, peak.line, search.doublet, +1);
   int splits = 0;
