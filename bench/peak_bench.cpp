@@ -30,13 +30,16 @@ int main(int argc, char** argv) {
   try {
     int runs = 21;
     std::string input;
+    peaks::Radiation radiation{1.5405981, 1.5444260, 0.5};
     for (int k = 1; k < argc; ++k) {
       const std::string option = argv[k];
       if (option == "-n" && k + 1 < argc) runs = std::max(1, std::atoi(argv[++k]));
-      else input = option;
+      else if (option == "--wave" && k + 2 < argc) {
+        radiation.lambda1 = std::atof(argv[++k]);
+        radiation.lambda2 = std::atof(argv[++k]);
+      } else input = option;
     }
     peaks::Scan scan;
-    peaks::Radiation radiation{1.5405981, 1.5444260, 0.5};
     std::string name;
     if (input.empty() || input.ends_with(".dat")) {
       simulation::ScanSettings settings;

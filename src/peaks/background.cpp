@@ -41,12 +41,14 @@ void centreOnNoise(const std::vector<double>& y, const std::vector<double>& sigm
     for (long i = 0; i < n; ++i)
       if (y[i] - background[i] > 2.5 * sigma[i])
         for (long j = std::max(0L, i - peakReach); j <= std::min(n - 1, i + peakReach); ++j) inPeaks[j] = 1;
-    double sum = 0;
+    // The ratio of sums, not the mean of ratios: dividing each point by its own √count would
+    // favour the low counts of Poisson noise.
+    double residuals = 0, sigmas = 0;
     long count = 0;
     for (long i = 0; i < n; ++i)
-      if (!inPeaks[i]) sum += (y[i] - background[i]) / sigma[i], ++count;
-    if (count < 10) return;
-    const double shift = sum / count;
+      if (!inPeaks[i]) residuals += y[i] - background[i], sigmas += backgroundSigma[i], ++count;
+    if (count < 10 || !(sigmas > 0)) return;
+    const double shift = residuals / sigmas;
     for (long i = 0; i < n; ++i) background[i] += shift * backgroundSigma[i];
   }
 }

@@ -14,7 +14,7 @@ namespace kavri::peaks {
 std::vector<double> snipBackground(const std::vector<double>& y, const std::vector<int>& window);
 
 // Clipping settles on the low side of the noise, by a roughly constant fraction of σ. That
-// fraction is measured as the mean of (y − background)/σ over the points away from peaks
+// fraction is measured as Σ(y − background)/Σσ over the points away from peaks
 // (farther than `peakReach` points from any point 2.5 σ above the background) and added
 // back as that many σ of the background (the smallest σ within ±halfWidth points, not the
 // larger σ on top of a peak); two rounds.

@@ -6,7 +6,7 @@
 
 namespace kavri::peaks {
 
-double typicalPeakWidthInPoints(const std::vector<double>& y) {
+double typicalPeakWidthInPoints(const std::vector<double>& y, const std::vector<double>& sigma) {
   const long n = static_cast<long>(y.size());
   const long reach = std::clamp(n / 50, 5L, 500L);
   std::vector<double> net(n);
@@ -18,8 +18,9 @@ double typicalPeakWidthInPoints(const std::vector<double>& y) {
     net[i] = here - floor;
   }
   std::vector<long> maxima;
+  // Only maxima far above the noise: the half-height walk through noise gives any width.
   for (long i = 1; i + 1 < n; ++i)
-    if (net[i] > 0 && net[i] >= net[i - 1] && net[i] > net[i + 1]) maxima.push_back(i);
+    if (net[i] > 10 * sigma[i] && net[i] >= net[i - 1] && net[i] > net[i + 1]) maxima.push_back(i);
   std::sort(maxima.begin(), maxima.end(), [&](long a, long b) { return net[a] > net[b]; });
   // The widths at half height of the strongest peaks; the narrower among them are single
   // lines, the wider often doublets or overlaps, so a low quantile is the scale taken.

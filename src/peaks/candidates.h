@@ -8,9 +8,9 @@
 namespace kavri::peaks {
 
 // The width at half height of a typical strong peak above a running minimum, in points
-// (the lower quartile over the strongest fifteen): the scale of the smoothing and of the
-// background window before any fit is made.
-double typicalPeakWidthInPoints(const std::vector<double>& y);
+// (the lower quartile over the strongest fifteen that stand 10 σ above it; 2 when there are
+// none): the scale of the smoothing and of the background window before any fit is made.
+double typicalPeakWidthInPoints(const std::vector<double>& y, const std::vector<double>& sigma);
 
 struct Candidate {
   double twoTheta;  // interpolated position of the second derivative's minimum

@@ -16,18 +16,28 @@ constexpr double lorentzNorm = 2 / std::numbers::pi;
 
 }  // namespace
 
+// The fits evaluate these millions of times: one division for 1/fwhm and one for the
+// Lorentzian's denominator, and no exp where the Gaussian has vanished.
 PseudoVoigtTerms pseudoVoigtTerms(double x, double fwhm, double eta) {
-  const double u = x / fwhm, u2 = u * u;
+  const double inverseWidth = 1 / fwhm;
+  const double u = x * inverseWidth, u2 = u * u;
   // Beyond eight widths the Gaussian is below 1e-77 of its peak: not worth an exp.
-  const double g = u2 < 64 ? gaussNorm / fwhm * std::exp(-gaussExponent * u2) : 0.0;
-  const double denominator = 1 + 4 * u2;
-  const double l = lorentzNorm / (fwhm * denominator);
-  const double gDx = g * (-2 * gaussExponent * u / fwhm), gDw = g * (-1 + 2 * gaussExponent * u2) / fwhm;
-  const double lDx = l * (-8 * u / (fwhm * denominator)), lDw = l * (-1 + 8 * u2 / denominator) / fwhm;
+  const double g = u2 < 64 ? gaussNorm * inverseWidth * std::exp(-gaussExponent * u2) : 0.0;
+  const double inverseDenominator = 1 / (1 + 4 * u2);
+  const double l = lorentzNorm * inverseWidth * inverseDenominator;
+  const double gDx = g * (-2 * gaussExponent * u * inverseWidth), gDw = g * (-1 + 2 * gaussExponent * u2) * inverseWidth;
+  const double lDx = l * (-8 * u * inverseWidth * inverseDenominator);
+  const double lDw = l * (-1 + 8 * u2 * inverseDenominator) * inverseWidth;
   return {eta * l + (1 - eta) * g, eta * lDx + (1 - eta) * gDx, eta * lDw + (1 - eta) * gDw, l - g};
 }
 
-double pseudoVoigt(double x, double fwhm, double eta) { return pseudoVoigtTerms(x, fwhm, eta).value; }
+double pseudoVoigt(double x, double fwhm, double eta) {
+  const double inverseWidth = 1 / fwhm;
+  const double u2 = x * inverseWidth * x * inverseWidth;
+  const double g = u2 < 64 ? gaussNorm * inverseWidth * std::exp(-gaussExponent * u2) : 0.0;
+  const double l = lorentzNorm * inverseWidth / (1 + 4 * u2);
+  return eta * l + (1 - eta) * g;
+}
 
 double heightPerArea(double fwhm, double eta) { return (eta * lorentzNorm + (1 - eta) * gaussNorm) / fwhm; }
 

@@ -47,7 +47,7 @@ WidthCurve fitWidthCurve(const std::vector<WidthSample>& samples, double low, do
       b(row++) = weight * f2;
     }
     const Eigen::Vector3d x = a.colPivHouseholderQr().solve(b);
-    curve = {true, x(0), x(1), x(2), static_cast<int>(count)};
+    curve = {true, x(0), x(1), x(2), static_cast<int>(count), true};
     bool changed = false;
     for (std::size_t k = 0; k < samples.size(); ++k) {
       const bool near = std::fabs(samples[k].fwhm / curve.fwhmAt(samples[k].twoTheta) - 1) <= 0.2;

@@ -9,6 +9,9 @@ struct WidthCurve {
   bool valid = false;
   double u = 0, v = 0, w = 0;
   int peaksUsed = 0;
+  // False for the constant width of the fallback: it knows nothing of how widths grow with
+  // angle, so a peak wider than it is not suspect.
+  bool followsAngle = false;
   double fwhmAt(double twoTheta) const;
 };
 
