@@ -79,16 +79,38 @@ std::optional<double> metaNumber(const xylib::DataSet& data, const xylib::Block&
   return value;
 }
 
+std::string withoutQuotes(std::string text) {
+  std::erase_if(text, [](char c) { return c == '\'' || c == '"' || c == ' '; });
+  return text;
+}
+
 void readRadiation(const xylib::DataSet& data, const xylib::Block& block, MeasuredScan& scan) {
   ScanRadiation& r = scan.radiation;
-  r.alpha1 = metaNumber(data, block, {"alpha1", "kalpha1", "wavelength1", "used_lambda", "wavelength"});
-  r.alpha2 = metaNumber(data, block, {"alpha2", "kalpha2", "wavelength2"});
-  r.ratio21 = metaNumber(data, block, {"alpha_ratio", "ratiokalpha2kalpha1", "ratio"});
+  // Bruker RAW's names, then UXD's (_WL1, _WL2, _WLRATIO, _ANODE).
+  r.alpha1 = metaNumber(data, block, {"alpha1", "kalpha1", "wavelength1", "used_lambda", "wavelength", "wl1"});
+  r.alpha2 = metaNumber(data, block, {"alpha2", "kalpha2", "wavelength2", "wl2"});
+  r.ratio21 = metaNumber(data, block, {"alpha_ratio", "ratiokalpha2kalpha1", "ratio", "wlratio"});
   r.beta = metaNumber(data, block, {"beta", "kbeta"});
   if (const std::optional<std::string> anode = metaValue(data, block, {"anode_material", "anodematerial", "anode"})) {
-    r.anode = *anode;
+    r.anode = withoutQuotes(*anode);
   }
   if (r.alpha1 || r.alpha2 || !r.anode.empty()) r.source = "the file's header";
+}
+
+// xylib keeps none of a CPI file's header: its fifth line is the anode,
+// its sixth the wavelength.
+void readCpiRadiation(const std::string& bytes, MeasuredScan& scan) {
+  std::istringstream in(bytes.substr(0, 4096));
+  std::string line, anode, wavelength;
+  for (int i = 1; i <= 6 && std::getline(in, line); ++i) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (i == 5) anode = withoutQuotes(line);
+    if (i == 6) wavelength = withoutQuotes(line);
+  }
+  scan.radiation.anode = anode;
+  const std::optional<double> value = numberToken(wavelength);
+  if (value && *value > 0.0) scan.radiation.alpha1 = value;
+  if (scan.radiation.alpha1 || !anode.empty()) scan.radiation.source = "the CPI header";
 }
 
 // xylib keeps none of an XRDML file's radiation: its <usedWavelength> and
@@ -181,6 +203,7 @@ MeasuredScan readXylibScan(const std::string& path, const std::string& bytes, co
   }
   readRadiation(*data, block, scan);
   if (format == "xrdml") readXrdmlRadiation(bytes, scan);
+  if (format == "cpi") readCpiRadiation(bytes, scan);
   return scan;
 }
 

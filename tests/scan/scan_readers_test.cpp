@@ -136,6 +136,20 @@ std::string xrdmlText() {
          counts + "</intensities></dataPoints></scan></xrdMeasurement></xrdMeasurements>\n";
 }
 
+std::string uxdText() {
+  std::string text = "; a Bruker UXD scan\n_FILEVERSION=1\n_WL1=1.540600\n_WL2=1.544390\n_WLRATIO=0.500000\n"
+                     "_ANODE='Cu'\n_DRIVE='COUPLED'\n_STEPTIME=1.0\n_STEPSIZE=0.020000\n_STEPMODE='C'\n"
+                     "_START=10.000000\n_2THETA=10.000000\n_COUNTS\n";
+  for (double x : axis) text += fixed(countAt(x), 0) + "\n";
+  return text;
+}
+
+std::string cpiText() {
+  std::string text = "SIETRONICS XRD SCAN\n10.00\n39.98\n0.02\nCu\n1.54056\n1/1/2000\n1.0\nTEST\nSCANDATA\n";
+  for (double x : axis) text += fixed(countAt(x), 0) + "\n";
+  return text;
+}
+
 // UTF-16LE with its byte-order mark, as Notepad saves "Unicode".
 std::string utf16Of(const std::string& ascii) {
   std::string bytes = "\xff\xfe";
@@ -171,6 +185,8 @@ std::vector<FormatCase> formatCases() {
       {"scan.rasx", rasxBytes(), "rigaku-rasx", 1.0, false, 1.540593, 1.544414, "Cu"},
       {"scan.xrdml", xrdmlText(), "xrdml", 1.0, false, 1.540598, 1.544426, "Cu"},
       {"unicode.xy", utf16Of(xyText("", " ")), "xy-columns", 1.0, false, 0, 0, ""},
+      {"scan.uxd", uxdText(), "uxd", 1.0, false, 1.5406, 1.54439, "Cu"},
+      {"scan.cpi", cpiText(), "cpi", 1.0, false, 1.54056, 0, "Cu"},
       {"no-extension", xrdmlText(), "xrdml", 1.0, false, 1.540598, 1.544426, "Cu"},
   };
 }
