@@ -32,7 +32,7 @@ std::string withUnitInName(const std::string& field) {
   const std::optional<ColumnName> column = columnNamed(field);
   const std::string lower = lowerCase(field);
   if (column && column->role == ColumnRole::position && !column->unit && lower.find("2th") != std::string::npos) {
-    return "2theta";
+    return "2theta (" + field + ")";
   }
   return field;
 }
