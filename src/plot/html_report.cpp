@@ -126,11 +126,15 @@ void writeFigure(MarkupWriter& w, const IndexReport& report) {
   w.open("figure");
   w.markup(svgPlotOf(report));
   w.markup("\n");
+  const std::string scan = report.scan ? "Above, the measured scan with the background, the fitted profile and "
+                                         "measured − fitted, a mark under it for each peak found (grey: not given to "
+                                         "the search) and the best cell's calculated lines. "
+                                       : "";
   w.element("figcaption", {{"class", "note"}},
-            report.verdict.candidates.empty()
-                ? "The observed lines (heights from their intensities)."
-                : "Observed lines as sticks, the calculated lines of each candidate (the reflections its centring "
-                  "allows) as tick marks below them, and observed − calculated per indexed line.");
+            scan + (report.verdict.candidates.empty()
+                        ? "The observed lines (heights from their intensities)."
+                        : "Observed lines as sticks, the calculated lines of each candidate (the reflections its "
+                          "centring allows) as tick marks below them, and observed − calculated per indexed line."));
   w.close("figure");
 }
 
