@@ -52,8 +52,8 @@ PeakFlag flagOf(const Search& search, const std::vector<SearchPeak>& peaks, std:
   }
   const bool badShape = peak.reducedChiSquare > options.poorFitChiSquare && peak.relativeMisfit > options.poorFitMisfit;
   if (!peak.converged || badShape || peak.positionEsd > 0.2 * line.fwhm) return PeakFlag::PoorFit;
-  if ((peak.fromSplit && nearest < 0.8 * line.fwhm) || nearest < 0.5 * line.fwhm ||
-      peak.positionEsd > 0.25 * nearest || peak.widerThanCurve || onFlank)
+  if ((peak.fromSplit && nearest < 0.8 * line.fwhm) || nearest < 0.5 * line.fwhm || peak.positionEsd > 0.25 * nearest ||
+      peak.widerThanCurve || onFlank)
     return PeakFlag::Unresolved;
   if (height < options.significance * backgroundSigmaNear(search, line) || peak.significance() < options.significance)
     return PeakFlag::Weak;

@@ -89,7 +89,6 @@ inline constexpr int minimumScanPoints = 20;
 // Finds the peaks of a scan. Throws ScanError for a scan it cannot take (see above);
 // never throws for a scan with no peaks (it returns none, with a note). Keeps no state
 // between calls: searches may run side by side on threads.
-PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation,
-                           const PeakSearchOptions& options = {});
+PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const PeakSearchOptions& options = {});
 
 }  // namespace kavri::peaks

@@ -15,8 +15,8 @@ constexpr double degree = std::numbers::pi / 180;
 
 // Area-normalised pseudo-Voigt, written out here independently of the peak search's own.
 double pseudoVoigt(double x, double fwhm, double eta) {
-  const double g = 2 * std::sqrt(std::log(2.0) / std::numbers::pi) / fwhm *
-                   std::exp(-4 * std::log(2.0) * x * x / (fwhm * fwhm));
+  const double g =
+      2 * std::sqrt(std::log(2.0) / std::numbers::pi) / fwhm * std::exp(-4 * std::log(2.0) * x * x / (fwhm * fwhm));
   const double l = 2 / (std::numbers::pi * fwhm) / (1 + 4 * x * x / (fwhm * fwhm));
   return eta * l + (1 - eta) * g;
 }

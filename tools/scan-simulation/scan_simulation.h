@@ -1,4 +1,4 @@
-// Simulated powder scans: pseudo-Voigt lines with Caglioti widths, the Kα1/Kα2 doublet, a curved background and Poisson noise.
+// Simulated powder scans: pseudo-Voigt lines, Caglioti widths, Kα1/Kα2, a curved background, Poisson noise.
 #pragma once
 
 #include <cstdint>

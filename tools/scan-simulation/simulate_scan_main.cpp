@@ -41,14 +41,22 @@ int main(int argc, char** argv) {
       }
       if (k + 1 >= argc) throw std::runtime_error(option + " needs a value");
       const double value = std::atof(argv[++k]);
-      if (option == "--seed") settings.seed = static_cast<unsigned long long>(value);
-      else if (option == "--step") settings.step = value;
-      else if (option == "--from") from = value;
-      else if (option == "--to") to = value;
-      else if (option == "--height") height = value;
-      else if (option == "--weak") weak = static_cast<int>(value);
-      else if (option == "--overlap") overlap = static_cast<int>(value);
-      else throw std::runtime_error("unknown option " + option);
+      if (option == "--seed")
+        settings.seed = static_cast<unsigned long long>(value);
+      else if (option == "--step")
+        settings.step = value;
+      else if (option == "--from")
+        from = value;
+      else if (option == "--to")
+        to = value;
+      else if (option == "--height")
+        height = value;
+      else if (option == "--weak")
+        weak = static_cast<int>(value);
+      else if (option == "--overlap")
+        overlap = static_cast<int>(value);
+      else
+        throw std::runtime_error("unknown option " + option);
     }
     if (pattern.wavelength < 1.0 && settings.radiation.lambda2 > 0)
       settings.radiation.lambda2 = pattern.wavelength * 0.713607 / 0.7093171;  // Mo Kα2/Kα1
