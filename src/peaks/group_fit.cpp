@@ -209,6 +209,7 @@ GroupFit fitGroup(const GroupData& data, const std::vector<StartLine>& start, co
     FittedLine line;
     line.line = {p(k * perLine), areaOf(p(k * perLine + 1)), widthOf(p(k * perLine + 2)), fittedEta};
     line.positionEsd = std::sqrt(std::max(0.0, covariance(k * perLine, k * perLine)));
+    line.fwhmEsd = line.line.fwhm * std::sqrt(std::max(0.0, covariance(k * perLine + 2, k * perLine + 2)));
     line.areaEsd = line.line.area * std::sqrt(std::max(0.0, covariance(k * perLine + 1, k * perLine + 1)));
     fit.lines.push_back(line);
   }

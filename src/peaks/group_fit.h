@@ -28,7 +28,7 @@ struct GroupFitSettings {
 
 struct FittedLine {
   ProfileLine line;
-  double positionEsd = 0, areaEsd = 0;
+  double positionEsd = 0, areaEsd = 0, fwhmEsd = 0;
 };
 
 struct StartLine {

@@ -129,6 +129,7 @@ std::vector<GroupRecord> fitAllGroups(const Search& search, std::vector<SearchPe
       peak.line = fitted.line;
       peak.positionEsd = fitted.positionEsd;
       peak.areaEsd = fitted.areaEsd;
+      peak.fwhmEsd = fitted.fwhmEsd;
       peak.group = static_cast<int>(records.size());
       peak.converged = record.fit.converged;
       peak.reducedChiSquare = record.fit.reducedChiSquare;

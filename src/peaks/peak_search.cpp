@@ -128,6 +128,7 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
     std::vector<WidthSample> samples;
     for (auto& peak : peaks) {
       peak.freeFwhm = peak.line.fwhm;
+      peak.freeFwhmEsd = peak.fwhmEsd;
       if (peak.converged && peak.significance() > 20) samples.push_back({peak.line.position, peak.line.fwhm});
     }
     curve = fitWidthCurve(samples, x.front(), x.back());
@@ -152,9 +153,12 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
     centreOnNoise(rest, search.sigma, search.background, *std::max_element(window.begin(), window.end()),
                   static_cast<int>(std::ceil(2 * widthPoints)));
     records = fitAllGroups(search, peaks, settings);
-    for (auto& peak : peaks)
-      peak.widerThanCurve =
-          curve.followsAngle && !peak.fromSplit && peak.freeFwhm > 1.25 * curve.fwhmAt(peak.line.position);
+    // Wider by a quarter, and by three e.s.d. of its free width (a weak peak's scatters widely).
+    for (auto& peak : peaks) {
+      const double expected = curve.fwhmAt(peak.line.position);
+      peak.widerThanCurve = curve.followsAngle && !peak.fromSplit &&
+                            peak.freeFwhm > std::max(1.25 * expected, expected + 3 * peak.freeFwhmEsd);
+    }
     prune(search, peaks, step, pruned);
     if (splits > 0) result.notes.push_back(format("%d peak(s) wider than the width curve fitted as pairs", splits));
   }

@@ -15,8 +15,8 @@ namespace kavri::peaks {
 // One peak as the search carries it from candidate to result.
 struct SearchPeak {
   ProfileLine line;
-  double positionEsd = 0, areaEsd = 0;
-  double freeFwhm = 0;  // the width of the first round, before the width curve
+  double positionEsd = 0, areaEsd = 0, fwhmEsd = 0;
+  double freeFwhm = 0, freeFwhmEsd = 0;  // the width of the first round, before the width curve
   int group = -1;
   bool converged = false, fromSplit = false;
   bool widerThanCurve = false;  // a single line much wider than its neighbours: probably two
