@@ -122,7 +122,7 @@ std::vector<GroupRecord> fitAllGroups(const Search& search, std::vector<SearchPe
       addLineToModel(model, search.x, peaks[k].line, search.doublet, -1);
     }
     const auto [first, last] = regionOf(search, lines);
-    GroupRecord record{first, last, fitLines(search, lines, first, last, model, settings), members};
+    GroupRecord record{first, last, fitLines(search, lines, first, last, model, settings)};
     for (std::size_t m = 0; m < members.size(); ++m) {
       auto& peak = peaks[members[m]];
       const auto& fitted = record.fit.lines[m];
@@ -130,7 +130,6 @@ std::vector<GroupRecord> fitAllGroups(const Search& search, std::vector<SearchPe
       peak.positionEsd = fitted.positionEsd;
       peak.areaEsd = fitted.areaEsd;
       peak.fwhmEsd = fitted.fwhmEsd;
-      peak.group = static_cast<int>(records.size());
       peak.converged = record.fit.converged;
       peak.reducedChiSquare = record.fit.reducedChiSquare;
       peak.relativeMisfit = record.fit.relativeMisfit;
