@@ -1,4 +1,4 @@
-// kavri_peak_bench: the time of one peak search of a simulated 10 000-point scan, or of a named text scan (median of repeated runs, one thread).
+// kavri_peak_bench: the time of one peak search (median of repeated runs, one thread).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,11 +33,13 @@ int main(int argc, char** argv) {
     peaks::Radiation radiation{1.5405981, 1.5444260, 0.5};
     for (int k = 1; k < argc; ++k) {
       const std::string option = argv[k];
-      if (option == "-n" && k + 1 < argc) runs = std::max(1, std::atoi(argv[++k]));
+      if (option == "-n" && k + 1 < argc)
+        runs = std::max(1, std::atoi(argv[++k]));
       else if (option == "--wave" && k + 2 < argc) {
         radiation.lambda1 = std::atof(argv[++k]);
         radiation.lambda2 = std::atof(argv[++k]);
-      } else input = option;
+      } else
+        input = option;
     }
     peaks::Scan scan;
     std::string name;
@@ -49,7 +51,8 @@ int main(int argc, char** argv) {
       auto given = rutile;
       if (!input.empty()) {
         given.clear();
-        for (const auto& line : simulation::readPatternLines(input).lines) given.emplace_back(line.twoTheta, line.intensity);
+        for (const auto& line : simulation::readPatternLines(input).lines)
+          given.emplace_back(line.twoTheta, line.intensity);
       }
       scan = simulation::simulateScan(simulation::linesForScan(given, settings, 20000, 3, 2), settings).scan;
       name = input.empty() ? "simulated rutile" : "simulated " + input;
@@ -62,7 +65,8 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
       const auto start = std::chrono::steady_clock::now();
       const auto result = peaks::findPeaks(scan, radiation);
-      milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      milliseconds.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       found = result.peaks.size();
     }
     std::sort(milliseconds.begin(), milliseconds.end());

@@ -51,8 +51,8 @@ double typicalPeakWidthInPoints(const std::vector<double>& y, const std::vector<
 }
 
 std::vector<Candidate> secondDerivativeCandidates(const std::vector<double>& x, const std::vector<double>& d2,
-                                                  const std::vector<double>& d2Sigma,
-                                                  const std::vector<double>& net, double threshold) {
+                                                  const std::vector<double>& d2Sigma, const std::vector<double>& net,
+                                                  double threshold) {
   const long n = static_cast<long>(x.size());
   struct Minimum {
     long index;
@@ -105,8 +105,10 @@ int removeKAlpha2Companions(std::vector<Candidate>& candidates, const Doublet& d
   int removed = 0;
   std::vector<Candidate> kept;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (companion[i]) ++removed;
-    else kept.push_back(candidates[i]);
+    if (companion[i])
+      ++removed;
+    else
+      kept.push_back(candidates[i]);
   }
   candidates.swap(kept);
   return removed;

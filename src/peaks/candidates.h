@@ -13,8 +13,8 @@ namespace kavri::peaks {
 double typicalPeakWidthInPoints(const std::vector<double>& y, const std::vector<double>& sigma);
 
 struct Candidate {
-  double twoTheta;  // interpolated position of the second derivative's minimum
-  double height;    // smoothed counts above the background there
+  double twoTheta;      // interpolated position of the second derivative's minimum
+  double height;        // smoothed counts above the background there
   double significance;  // −(second derivative)/σ at the minimum
 };
 

@@ -34,10 +34,13 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
   GroupResiduals(const GroupData& d, const GroupFitSettings& s, const std::vector<StartLine>& start, double c)
       : DenseFunctor(static_cast<int>(start.size()) * perLine + 3,
                      static_cast<int>(d.x.size() + (s.widthPrior.valid ? start.size() : 0) + (hasEtaPrior(s) ? 1 : 0))),
-        data(d), settings(s), lineCount(static_cast<int>(start.size())), centre(c), withPrior(s.widthPrior.valid),
+        data(d),
+        settings(s),
+        lineCount(static_cast<int>(start.size())),
+        centre(c),
+        withPrior(s.widthPrior.valid),
         withEtaPrior(hasEtaPrior(s)) {
-    for (const auto& line : start)
-      priorSigma.push_back(line.fromSplit ? s.splitWidthPriorSigma : s.widthPriorSigma);
+    for (const auto& line : start) priorSigma.push_back(line.fromSplit ? s.splitWidthPriorSigma : s.widthPriorSigma);
   }
 
   int points() const { return static_cast<int>(data.x.size()); }
@@ -135,7 +138,8 @@ struct GroupResiduals : Eigen::DenseFunctor<double> {
       for (int k = 0; k < lineCount; ++k) {
         const double position = p(k * perLine), step = 1e-4;
         const double slope = (std::log(settings.widthPrior.fwhmAt(position + step)) -
-                              std::log(settings.widthPrior.fwhmAt(position - step))) / (2 * step);
+                              std::log(settings.widthPrior.fwhmAt(position - step))) /
+                             (2 * step);
         jacobian(points() + k, k * perLine) = -slope / priorSigma[k];
         jacobian(points() + k, k * perLine + 2) = 1 / priorSigma[k];
       }
@@ -205,6 +209,7 @@ GroupFit fitGroup(const GroupData& data, const std::vector<StartLine>& start, co
     FittedLine line;
     line.line = {p(k * perLine), areaOf(p(k * perLine + 1)), widthOf(p(k * perLine + 2)), fittedEta};
     line.positionEsd = std::sqrt(std::max(0.0, covariance(k * perLine, k * perLine)));
+    line.fwhmEsd = line.line.fwhm * std::sqrt(std::max(0.0, covariance(k * perLine + 2, k * perLine + 2)));
     line.areaEsd = line.line.area * std::sqrt(std::max(0.0, covariance(k * perLine + 1, k * perLine + 1)));
     fit.lines.push_back(line);
   }

@@ -28,7 +28,7 @@ struct GroupFitSettings {
 
 struct FittedLine {
   ProfileLine line;
-  double positionEsd = 0, areaEsd = 0;
+  double positionEsd = 0, areaEsd = 0, fwhmEsd = 0;
 };
 
 struct StartLine {
@@ -39,9 +39,9 @@ struct StartLine {
 struct GroupFit {
   std::vector<FittedLine> lines;
   double backgroundOffset = 0, backgroundSlope = 0, centre = 0;  // correction b0 + b1 (2θ − centre)
-  double chiSquare = 0;          // Σ ((net − model)/σ)² over the data
-  double reducedChiSquare = 0;   // divided by (points − parameters)
-  double relativeMisfit = 0;     // √Σ(net − model)² / √Σ model², the shape misfit in the profiles' own scale
+  double chiSquare = 0;                                          // Σ ((net − model)/σ)² over the data
+  double reducedChiSquare = 0;                                   // divided by (points − parameters)
+  double relativeMisfit = 0;  // √Σ(net − model)² / √Σ model², the shape misfit in the profiles' own scale
   bool converged = false;
 };
 

@@ -104,8 +104,8 @@ GroupFit fitLines(const Search& search, const std::vector<StartLine>& lines, lon
 }
 
 bool usable(const ProfileLine& line, double low, double high) {
-  return std::isfinite(line.position) && std::isfinite(line.area) && std::isfinite(line.fwhm) &&
-         line.position >= low && line.position <= high && line.area > 0;
+  return std::isfinite(line.position) && std::isfinite(line.area) && std::isfinite(line.fwhm) && line.position >= low &&
+         line.position <= high && line.area > 0;
 }
 
 // Every group fitted in turn, each against the current fit of all the others.
@@ -122,19 +122,21 @@ std::vector<GroupRecord> fitAllGroups(const Search& search, std::vector<SearchPe
       addLineToModel(model, search.x, peaks[k].line, search.doublet, -1);
     }
     const auto [first, last] = regionOf(search, lines);
-    GroupRecord record{first, last, fitLines(search, lines, first, last, model, settings), members};
+    GroupRecord record{first, last, fitLines(search, lines, first, last, model, settings)};
     for (std::size_t m = 0; m < members.size(); ++m) {
       auto& peak = peaks[members[m]];
       const auto& fitted = record.fit.lines[m];
       peak.line = fitted.line;
       peak.positionEsd = fitted.positionEsd;
       peak.areaEsd = fitted.areaEsd;
-      peak.group = static_cast<int>(records.size());
+      peak.fwhmEsd = fitted.fwhmEsd;
       peak.converged = record.fit.converged;
       peak.reducedChiSquare = record.fit.reducedChiSquare;
       peak.relativeMisfit = record.fit.relativeMisfit;
-      if (!usable(peak.line, search.x[first], search.x[last])) peak.line.area = 0;
-      else addLineToModel(model, search.x, peak.line, search.doublet, +1);
+      if (!usable(peak.line, search.x[first], search.x[last]))
+        peak.line.area = 0;
+      else
+        addLineToModel(model, search.x, peak.line, search.doublet, +1);
     }
     records.push_back(std::move(record));
   }
@@ -142,8 +144,8 @@ std::vector<GroupRecord> fitAllGroups(const Search& search, std::vector<SearchPe
 }
 
 // Drops what the fit has shown not to be a peak: no area, not significant, a spike narrower
-// than the step or far narrower than the strong peaks, a hump far wider than any peak, a line that is the Kα2 of another, or a
-// second line on the same spot.
+// than the step or far narrower than the strong peaks, a hump far wider than any peak, a line that is the Kα2 of
+// another, or a second line on the same spot.
 void prune(const Search& search, std::vector<SearchPeak>& peaks, double step, PruneCounts& counts) {
   std::vector<SearchPeak> kept;
   for (const auto& peak : peaks) {

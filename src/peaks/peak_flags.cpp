@@ -48,12 +48,14 @@ PeakFlag flagOf(const Search& search, const std::vector<SearchPeak>& peaks, std:
     // A small peak on the flank of a far stronger one may be the flank's own shape (the
     // asymmetry of low-angle laboratory peaks, which a symmetric profile cannot follow).
     const double otherHeight = other.area * heightPerArea(other.fwhm, other.eta);
-    onFlank = onFlank || (distance < 3 * other.fwhm && height < 0.15 * otherHeight);
+    // The foot of a very strong one reaches farther.
+    onFlank = onFlank || (distance < 3 * other.fwhm && height < 0.15 * otherHeight) ||
+              (distance < 8 * other.fwhm && height < 0.02 * otherHeight);
   }
   const bool badShape = peak.reducedChiSquare > options.poorFitChiSquare && peak.relativeMisfit > options.poorFitMisfit;
   if (!peak.converged || badShape || peak.positionEsd > 0.2 * line.fwhm) return PeakFlag::PoorFit;
-  if ((peak.fromSplit && nearest < 0.8 * line.fwhm) || nearest < 0.5 * line.fwhm ||
-      peak.positionEsd > 0.25 * nearest || peak.widerThanCurve || onFlank)
+  if ((peak.fromSplit && nearest < 0.8 * line.fwhm) || nearest < 0.5 * line.fwhm || peak.positionEsd > 0.25 * nearest ||
+      peak.widerThanCurve || onFlank)
     return PeakFlag::Unresolved;
   if (height < options.significance * backgroundSigmaNear(search, line) || peak.significance() < options.significance)
     return PeakFlag::Weak;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "peaks/background.h"
 #include "peaks/candidates.h"
@@ -59,8 +60,8 @@ ProfileCurves curvesOf(const Search& search, const std::vector<SearchPeak>& peak
 PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const PeakSearchOptions& options) {
   checkScan(scan, radiation);
   PeakSearchResult result;
-  Search search{scan.twoTheta, scan.counts, pointSigmas(scan, result.notes), {}, doubletOf(radiation), 0, 0,
-                options, result.notes};
+  auto sigma = pointSigmas(scan, result.notes);
+  Search search{scan.twoTheta, scan.counts, std::move(sigma), {}, doubletOf(radiation), 0, 0, options, result.notes};
   const auto& x = scan.twoTheta;
   const long n = static_cast<long>(x.size());
   const double step = medianStep(x);
@@ -97,8 +98,8 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
   // A scan of thousands of ripples would take long to fit: the deepest candidates are kept.
   const std::size_t mostCandidates = 4 * static_cast<std::size_t>(std::max(1, options.maximumPeaks));
   if (candidates.size() > mostCandidates) {
-    result.notes.push_back(format("only the %zu most significant of %zu candidates fitted", mostCandidates,
-                                  candidates.size()));
+    result.notes.push_back(
+        format("only the %zu most significant of %zu candidates fitted", mostCandidates, candidates.size()));
     std::sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.significance > b.significance; });
     candidates.resize(mostCandidates);
     std::sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.twoTheta < b.twoTheta; });
@@ -127,6 +128,7 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
     std::vector<WidthSample> samples;
     for (auto& peak : peaks) {
       peak.freeFwhm = peak.line.fwhm;
+      peak.freeFwhmEsd = peak.fwhmEsd;
       if (peak.converged && peak.significance() > 20) samples.push_back({peak.line.position, peak.line.fwhm});
     }
     curve = fitWidthCurve(samples, x.front(), x.back());
@@ -151,8 +153,12 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
     centreOnNoise(rest, search.sigma, search.background, *std::max_element(window.begin(), window.end()),
                   static_cast<int>(std::ceil(2 * widthPoints)));
     records = fitAllGroups(search, peaks, settings);
-    for (auto& peak : peaks)
-      peak.widerThanCurve = curve.followsAngle && !peak.fromSplit && peak.freeFwhm > 1.25 * curve.fwhmAt(peak.line.position);
+    // Wider by a quarter, and by three e.s.d. of its free width (a weak peak's scatters widely).
+    for (auto& peak : peaks) {
+      const double expected = curve.fwhmAt(peak.line.position);
+      peak.widerThanCurve = curve.followsAngle && !peak.fromSplit &&
+                            peak.freeFwhm > std::max(1.25 * expected, expected + 3 * peak.freeFwhmEsd);
+    }
     prune(search, peaks, step, pruned);
     if (splits > 0) result.notes.push_back(format("%d peak(s) wider than the width curve fitted as pairs", splits));
   }
@@ -174,7 +180,8 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
                             line.area, line.fwhm, flag});
   }
 
-  if (result.peaks.empty()) result.notes.push_back("no peak stands out of the noise");
+  if (result.peaks.empty())
+    result.notes.push_back("no peak stands out of the noise");
   else
     result.notes.push_back(format("peaks found: %zu (%d weak, %d unresolved, %d poorly fitted)", result.peaks.size(),
                                   flagged[int(PeakFlag::Weak)], flagged[int(PeakFlag::Unresolved)],
@@ -185,11 +192,11 @@ PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const P
   if (pruned.insignificant > 0)
     result.notes.push_back(format("%d candidate(s) dropped: not significant after the fit", pruned.insignificant));
   if (curve.followsAngle)
-    result.notes.push_back(format("widths FWHM² = %.4g tan²θ %+.4g tanθ %+.4g (deg²) from %d strong peaks",
-                                  curve.u, curve.v, curve.w, curve.peaksUsed));
+    result.notes.push_back(format("widths FWHM² = %.4g tan²θ %+.4g tanθ %+.4g (deg²) from %d strong peaks", curve.u,
+                                  curve.v, curve.w, curve.peaksUsed));
   else if (curve.valid)
-    result.notes.push_back(format("too few strong peaks for a width curve: widths held loosely near %.4f°",
-                                  curve.fwhmAt(x.front())));
+    result.notes.push_back(
+        format("too few strong peaks for a width curve: widths held loosely near %.4f°", curve.fwhmAt(x.front())));
   else if (!result.peaks.empty())
     result.notes.push_back("too few strong peaks for a width curve: each width fitted freely");
   return result;

@@ -16,8 +16,8 @@ namespace kavri::peaks {
 //       separately determined (separation below about half a FWHM, or the fit's
 //       position e.s.d. large against the separation), or it came from splitting one
 //       wide peak in two, or it is a single peak far wider than the width curve (likely
-//       two), or a small peak (below 15 %) within 3 FWHM of a far stronger one (possibly
-//       that peak's asymmetric flank rather than a line).
+//       two), or a small peak within 3 FWHM (below 15 % of its height) or 8 FWHM (below
+//       2 %) of a far stronger one (possibly that peak's asymmetric flank or foot).
 // PoorFit: the profile fit of its group is bad (reduced χ² above poorFitChiSquare with a
 //       misfit above poorFitMisfit of the profiles, or the fit did not converge, or the
 //       position e.s.d. is above a fifth of the FWHM).
@@ -89,7 +89,6 @@ inline constexpr int minimumScanPoints = 20;
 // Finds the peaks of a scan. Throws ScanError for a scan it cannot take (see above);
 // never throws for a scan with no peaks (it returns none, with a note). Keeps no state
 // between calls: searches may run side by side on threads.
-PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation,
-                           const PeakSearchOptions& options = {});
+PeakSearchResult findPeaks(const Scan& scan, const Radiation& radiation, const PeakSearchOptions& options = {});
 
 }  // namespace kavri::peaks

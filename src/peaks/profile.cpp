@@ -25,7 +25,8 @@ PseudoVoigtTerms pseudoVoigtTerms(double x, double fwhm, double eta) {
   const double g = u2 < 64 ? gaussNorm * inverseWidth * std::exp(-gaussExponent * u2) : 0.0;
   const double inverseDenominator = 1 / (1 + 4 * u2);
   const double l = lorentzNorm * inverseWidth * inverseDenominator;
-  const double gDx = g * (-2 * gaussExponent * u * inverseWidth), gDw = g * (-1 + 2 * gaussExponent * u2) * inverseWidth;
+  const double gDx = g * (-2 * gaussExponent * u * inverseWidth),
+               gDw = g * (-1 + 2 * gaussExponent * u2) * inverseWidth;
   const double lDx = l * (-8 * u * inverseWidth * inverseDenominator);
   const double lDw = l * (-1 + 8 * u2 * inverseDenominator) * inverseWidth;
   return {eta * l + (1 - eta) * g, eta * lDx + (1 - eta) * gDx, eta * lDw + (1 - eta) * gDw, l - g};

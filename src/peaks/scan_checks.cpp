@@ -13,7 +13,10 @@ namespace {
 
 [[noreturn]] void fail(std::size_t index, double twoTheta, const char* reason) {
   char text[160];
-  std::snprintf(text, sizeof text, "point %zu (2θ %.4f): %s", index + 1, twoTheta, reason);
+  if (std::isfinite(twoTheta))
+    std::snprintf(text, sizeof text, "point %zu (2θ %.4f): %s", index + 1, twoTheta, reason);
+  else
+    std::snprintf(text, sizeof text, "point %zu: %s", index + 1, reason);
   throw ScanError(text);
 }
 
@@ -45,8 +48,7 @@ void checkScan(const Scan& scan, const Radiation& radiation) {
   if (!wavelengthsValid) throw ScanError("the wavelengths are not valid numbers");
   if (radiation.lambda2 > 0 && !(radiation.lambda1 > 0))
     throw ScanError("a Kα2 wavelength is given without the Kα1 wavelength");
-  if (radiation.lambda2 > 0 && !(std::isfinite(radiation.ratio21) && radiation.ratio21 >= 0 &&
-                                 radiation.ratio21 <= 1))
+  if (radiation.lambda2 > 0 && !(std::isfinite(radiation.ratio21) && radiation.ratio21 >= 0 && radiation.ratio21 <= 1))
     throw ScanError("the Kα2/Kα1 intensity ratio is not between 0 and 1");
 }
 
@@ -76,8 +78,7 @@ std::vector<double> pointSigmas(const Scan& scan, std::vector<std::string>& note
   };
   const double gain = median(ratios) / medianOfChiSquare1;
   const double floorVariance = std::max(median(squares) / medianOfChiSquare1 * 0.05, 1e-300);
-  for (std::size_t i = 0; i < n; ++i)
-    sigma[i] = std::sqrt(std::max(gain * std::fabs(scan.counts[i]), floorVariance));
+  for (std::size_t i = 0; i < n; ++i) sigma[i] = std::sqrt(std::max(gain * std::fabs(scan.counts[i]), floorVariance));
   char text[200];
   std::snprintf(text, sizeof text,
                 "the counts are not Poisson counts and the scan has no e.s.d. column: the noise was estimated "

@@ -15,19 +15,18 @@ namespace kavri::peaks {
 // One peak as the search carries it from candidate to result.
 struct SearchPeak {
   ProfileLine line;
-  double positionEsd = 0, areaEsd = 0;
-  double freeFwhm = 0;  // the width of the first round, before the width curve
-  int group = -1;
+  double positionEsd = 0, areaEsd = 0, fwhmEsd = 0;
+  double freeFwhm = 0, freeFwhmEsd = 0;  // the width of the first round, before the width curve
   bool converged = false, fromSplit = false;
   bool widerThanCurve = false;  // a single line much wider than its neighbours: probably two
   double reducedChiSquare = 0, relativeMisfit = 0;
   double significance() const { return areaEsd > 0 ? line.area / areaEsd : INFINITY; }
 };
 
+// One group's fit over its point range (its background correction goes into the curves).
 struct GroupRecord {
-  long first, last;  // point range of the fit
+  long first, last;
   GroupFit fit;
-  std::vector<int> members;
 };
 
 // Everything one search works on; nothing outside it changes.

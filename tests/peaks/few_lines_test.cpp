@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Scans, FewLines,
                          ::testing::Values(FewLinesCase{"OneLine", {{45.0, 40.0}}, 0.02},
                                            FewLinesCase{"TwoLines", {{30.0, 50.0}, {50.0, 20.0}}, 0.02},
                                            FewLinesCase{"TwoLinesFineStep", {{30.0, 50.0}, {50.0, 20.0}}, 0.005},
-                                           FewLinesCase{"ThreeLinesUnequal", {{25.0, 200.0}, {40.0, 12.0}, {75.0, 30.0}}, 0.02}),
+                                           FewLinesCase{
+                                               "ThreeLinesUnequal", {{25.0, 200.0}, {40.0, 12.0}, {75.0, 30.0}}, 0.02}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

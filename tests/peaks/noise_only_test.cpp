@@ -1,4 +1,4 @@
-// Scans without peaks give none: flat Poisson noise, a curved background, scaled data; and a lone peak in scaled data is still found.
+// Scans without peaks give none (flat noise, curved background); scaled data and few lines are still found.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,8 +49,7 @@ TEST_P(NoiseOnly, GivesNoPeak) {
 
 INSTANTIATE_TEST_SUITE_P(Scans, NoiseOnly,
                          ::testing::Values(NoiseCase{"Flat200", 11, true, 200}, NoiseCase{"Flat20", 12, true, 20},
-                                           NoiseCase{"Flat5000", 13, true, 5000},
-                                           NoiseCase{"Curved", 14, false, 120},
+                                           NoiseCase{"Flat5000", 13, true, 5000}, NoiseCase{"Curved", 14, false, 120},
                                            NoiseCase{"CurvedLow", 15, false, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -115,14 +114,14 @@ TEST_P(OddScan, EndsWithItsPeaks) {
   for (double value : result.curves.fitted) EXPECT_TRUE(std::isfinite(value));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scans, OddScan,
-    ::testing::Values(OddScanCase{"AllZero", [](int) { return 0.0; }, 0},
-                      OddScanCase{"Constant", [](int) { return 500.0; }, 0},
-                      OddScanCase{"OnePointSpike", [](int i) { return i == 1500 ? 1e6 : 100.0; }, 0},
-                      OddScanCase{"Staircase", [](int i) { return i < 1500 ? 100.0 : 5000.0; }, 0},
-                      OddScanCase{"HugeCounts", [](int i) { return 1e12 + (i % 2) * 1e6; }, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scans, OddScan,
+                         ::testing::Values(OddScanCase{"AllZero", [](int) { return 0.0; }, 0},
+                                           OddScanCase{"Constant", [](int) { return 500.0; }, 0},
+                                           OddScanCase{"OnePointSpike", [](int i) { return i == 1500 ? 1e6 : 100.0; },
+                                                       0},
+                                           OddScanCase{"Staircase", [](int i) { return i < 1500 ? 100.0 : 5000.0; }, 0},
+                                           OddScanCase{"HugeCounts", [](int i) { return 1e12 + (i % 2) * 1e6; }, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PeakSearchOptions, AMaximumOfNoPeaksStillKeepsTheStrongest) {
   simulation::ScanSettings settings;

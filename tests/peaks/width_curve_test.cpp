@@ -16,7 +16,8 @@ double caglioti(double twoTheta, double u, double v, double w) {
 
 TEST(WidthCurve, RecoversUvwFromExactWidths) {
   std::vector<WidthSample> samples;
-  for (double twoTheta = 20; twoTheta < 140; twoTheta += 10) samples.push_back({twoTheta, caglioti(twoTheta, 0.01, -0.006, 0.004)});
+  for (double twoTheta = 20; twoTheta < 140; twoTheta += 10)
+    samples.push_back({twoTheta, caglioti(twoTheta, 0.01, -0.006, 0.004)});
   const WidthCurve curve = fitWidthCurve(samples, 10, 150);
   ASSERT_TRUE(curve.valid);
   EXPECT_NEAR(curve.u, 0.01, 1e-9);
@@ -26,7 +27,8 @@ TEST(WidthCurve, RecoversUvwFromExactWidths) {
 
 TEST(WidthCurve, SetsAsideAPeakThatIsTwo) {
   std::vector<WidthSample> samples;
-  for (double twoTheta = 20; twoTheta < 140; twoTheta += 10) samples.push_back({twoTheta, caglioti(twoTheta, 0.01, -0.006, 0.004)});
+  for (double twoTheta = 20; twoTheta < 140; twoTheta += 10)
+    samples.push_back({twoTheta, caglioti(twoTheta, 0.01, -0.006, 0.004)});
   samples[2].fwhm *= 1.6;  // an unresolved pair
   const WidthCurve curve = fitWidthCurve(samples, 10, 150);
   EXPECT_EQ(curve.peaksUsed, static_cast<int>(samples.size()) - 1);

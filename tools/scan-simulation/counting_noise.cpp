@@ -42,8 +42,7 @@ double CountingNoise::poisson(double mean) {
     const double k = std::floor((2 * a / us + b) * u + mean + 0.43);
     if (us >= 0.07 && v <= vr) return k;
     if (k < 0 || (us < 0.013 && v > us)) continue;
-    if (std::log(v) + std::log(inverseAlpha) - std::log(a / (us * us) + b) <=
-        -mean + k * logMean - std::lgamma(k + 1))
+    if (std::log(v) + std::log(inverseAlpha) - std::log(a / (us * us) + b) <= -mean + k * logMean - std::lgamma(k + 1))
       return k;
   }
   return std::max(0.0, std::round(mean + rootMean * normal()));

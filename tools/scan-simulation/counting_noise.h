@@ -10,8 +10,8 @@ namespace kavri::simulation {
 class CountingNoise {
  public:
   explicit CountingNoise(std::uint64_t seed) : state_(seed) {}
-  double uniform();        // in (0, 1)
-  double normal();         // mean 0, variance 1
+  double uniform();  // in (0, 1)
+  double normal();   // mean 0, variance 1
   double poisson(double mean);
 
  private:

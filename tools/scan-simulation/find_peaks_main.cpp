@@ -1,4 +1,4 @@
-// kavri-find-peaks: the peaks the search finds in a text scan, and with a truth file how far each true line is from them.
+// kavri-find-peaks: the peaks the search finds in a text scan, and how far each true line is from them.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,10 +13,14 @@ namespace {
 
 const char* flagName(kavri::peaks::PeakFlag flag) {
   switch (flag) {
-    case kavri::peaks::PeakFlag::Weak: return "weak";
-    case kavri::peaks::PeakFlag::Unresolved: return "unresolved";
-    case kavri::peaks::PeakFlag::PoorFit: return "poor fit";
-    default: return "";
+    case kavri::peaks::PeakFlag::Weak:
+      return "weak";
+    case kavri::peaks::PeakFlag::Unresolved:
+      return "unresolved";
+    case kavri::peaks::PeakFlag::PoorFit:
+      return "poor fit";
+    default:
+      return "";
   }
 }
 
@@ -34,13 +38,17 @@ int main(int argc, char** argv) {
     std::string truthPath;
     for (int k = 2; k < argc; ++k) {
       const std::string option = argv[k];
-      if (option == "--no-ka2") radiation.lambda2 = 0;
-      else if (option == "--not-counts") scan.countsArePoissonian = false;
+      if (option == "--no-ka2")
+        radiation.lambda2 = 0;
+      else if (option == "--not-counts")
+        scan.countsArePoissonian = false;
       else if (option == "--wave" && k + 2 < argc) {
         radiation.lambda1 = std::atof(argv[++k]);
         radiation.lambda2 = std::atof(argv[++k]);
-      } else if (option == "--truth" && k + 1 < argc) truthPath = argv[++k];
-      else throw std::runtime_error("unknown option " + option);
+      } else if (option == "--truth" && k + 1 < argc)
+        truthPath = argv[++k];
+      else
+        throw std::runtime_error("unknown option " + option);
     }
     const auto start = std::chrono::steady_clock::now();
     const auto result = peaks::findPeaks(scan, radiation);
@@ -60,7 +68,9 @@ int main(int argc, char** argv) {
             nearest = &p;
         const double miss = nearest ? nearest->twoTheta - line.twoTheta : NAN;
         std::printf("%10.4f %9.1f %-8s  nearest %+8.4f (%5.1f esd) %s\n", line.twoTheta, line.height,
-                    line.kind == simulation::LineKind::Weak ? "weak" : line.kind == simulation::LineKind::Overlap ? "overlap" : "",
+                    line.kind == simulation::LineKind::Weak      ? "weak"
+                    : line.kind == simulation::LineKind::Overlap ? "overlap"
+                                                                 : "",
                     miss, nearest ? std::fabs(miss) / std::max(nearest->twoThetaEsd, 1e-9) : NAN,
                     nearest ? flagName(nearest->flag) : "");
       }

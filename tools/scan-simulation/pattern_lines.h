@@ -1,4 +1,4 @@
-// The observed lines of a data-set file (title, "2θ intensity" or "d intensity" lines, CHOICE/WAVE cards) as simulation input.
+// The lines of a data-set file (2θ or d, intensity; CHOICE and WAVE cards) as simulation input.
 #pragma once
 
 #include <string>

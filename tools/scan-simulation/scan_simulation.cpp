@@ -15,8 +15,8 @@ constexpr double degree = std::numbers::pi / 180;
 
 // Area-normalised pseudo-Voigt, written out here independently of the peak search's own.
 double pseudoVoigt(double x, double fwhm, double eta) {
-  const double g = 2 * std::sqrt(std::log(2.0) / std::numbers::pi) / fwhm *
-                   std::exp(-4 * std::log(2.0) * x * x / (fwhm * fwhm));
+  const double g =
+      2 * std::sqrt(std::log(2.0) / std::numbers::pi) / fwhm * std::exp(-4 * std::log(2.0) * x * x / (fwhm * fwhm));
   const double l = 2 / (std::numbers::pi * fwhm) / (1 + 4 * x * x / (fwhm * fwhm));
   return eta * l + (1 - eta) * g;
 }
@@ -79,7 +79,8 @@ SimulatedScan simulateScan(std::vector<TrueLine> lines, const ScanSettings& s) {
 }
 
 std::vector<TrueLine> linesForScan(const std::vector<std::pair<double, double>>& given, const ScanSettings& s,
-                                   double strongestHeight, int weakCount, int overlapCount) {
+                                   double strongestHeight, int weakCount, int overlapCount,
+                                   const std::vector<double>& weakPositions) {
   std::vector<TrueLine> lines;
   double strongest = 0;
   for (auto [position, intensity] : given) strongest = std::max(strongest, intensity);
@@ -102,7 +103,12 @@ std::vector<TrueLine> linesForScan(const std::vector<std::pair<double, double>>&
   }
   // Weak lines where nothing else is within 8 FWHM (Kα2 companions included).
   for (int placed = 0, attempt = 0; placed < weakCount && attempt < 2000; ++attempt) {
-    const double position = s.from + 3 + (s.to - s.from - 6) * choice.uniform();
+    const double position =
+        weakPositions.empty()
+            ? s.from + 3 + (s.to - s.from - 6) * choice.uniform()
+            : weakPositions[std::min(weakPositions.size() - 1,
+                                     static_cast<std::size_t>(choice.uniform() * weakPositions.size()))];
+    if (position < s.from + 1 || position > s.to - 1) continue;
     const double fwhm = simulatedFwhm(s, position);
     bool clear = true;
     for (const auto& line : lines) {

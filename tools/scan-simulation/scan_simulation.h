@@ -1,4 +1,4 @@
-// Simulated powder scans: pseudo-Voigt lines with Caglioti widths, the Kα1/Kα2 doublet, a curved background and Poisson noise.
+// Simulated powder scans: pseudo-Voigt lines, Caglioti widths, Kα1/Kα2, a curved background, Poisson noise.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +51,10 @@ SimulatedScan simulateScan(std::vector<TrueLine> lines, const ScanSettings& sett
 // Lines of a peak list scaled so that the strongest has Kα1 height strongestHeight,
 // plus `weakCount` weak lines (heights 8 to 12 standard deviations of the background)
 // in empty stretches and `overlapCount` companions 0.6 to 1.0 FWHM beside strong lines.
+// When `weakPositions` is not empty the weak lines are taken from it (the crystal's own
+// reflections that the list left out), else they fall anywhere (an impurity's lines).
 std::vector<TrueLine> linesForScan(const std::vector<std::pair<double, double>>& positionsAndIntensities,
                                    const ScanSettings& settings, double strongestHeight, int weakCount,
-                                   int overlapCount);
+                                   int overlapCount, const std::vector<double>& weakPositions = {});
 
 }  // namespace kavri::simulation

@@ -35,9 +35,12 @@ void writeColumns(const std::string& path, const peaks::Scan& scan, bool withSig
 
 const char* kindName(LineKind kind) {
   switch (kind) {
-    case LineKind::Weak: return "weak";
-    case LineKind::Overlap: return "overlap";
-    default: return "line";
+    case LineKind::Weak:
+      return "weak";
+    case LineKind::Overlap:
+      return "overlap";
+    default:
+      return "line";
   }
 }
 
@@ -90,10 +93,10 @@ std::vector<TrueLine> readTruth(const std::string& path) {
     if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])))) continue;
     TrueLine line{};
     char kind[16] = {};
-    if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf,%15s", &line.twoTheta, &line.area, &line.height, &line.fwhm,
-                    kind) != 5)
+    if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf,%15s", &line.twoTheta, &line.area, &line.height, &line.fwhm, kind) !=
+        5)
       throw std::runtime_error(path + ": a truth row is not 'two_theta,area,height,fwhm,kind'");
-    line.kind = std::string(kind) == "weak" ? LineKind::Weak
+    line.kind = std::string(kind) == "weak"      ? LineKind::Weak
                 : std::string(kind) == "overlap" ? LineKind::Overlap
                                                  : LineKind::Line;
     lines.push_back(line);
