@@ -4,6 +4,7 @@
 #include "input/input_file.h"
 #include "input/peak_list_assembly.h"
 #include "scan/kbeta_lines.h"
+#include "scan/shoulder_peaks.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -53,7 +54,8 @@ input::PeakList peakListOfScan(const ScanAnalysis& analysis, const input::ReadOp
   int number = 0, weak = 0;
   const std::vector<peaks::FoundPeak>& found = analysis.search.peaks;
   const std::vector<int> kBeta = kBetaParents(found, analysis.radiation.alpha1, analysis.radiation.beta);
-  std::vector<std::string> kBetaNotes;
+  const std::vector<int> shoulder = shoulderParents(found);
+  std::vector<std::string> leftOutNotes;
   for (const peaks::FoundPeak& peak : found) {
     ++number;
     if (!isIndexedPeak(peak)) {
@@ -64,7 +66,17 @@ input::PeakList peakListOfScan(const ScanAnalysis& analysis, const input::ReadOp
       char text[200];
       std::snprintf(text, sizeof text, "the peak at %.3f° left out of the search: the Kβ line (%.4g Å) of the peak at %.3f°",
                     peak.twoTheta, analysis.radiation.beta, found[static_cast<std::size_t>(parent)].twoTheta);
-      kBetaNotes.push_back(text);
+      leftOutNotes.push_back(text);
+      continue;
+    }
+    if (const int parent = shoulder[static_cast<std::size_t>(number - 1)]; parent >= 0) {
+      char text[200];
+      std::snprintf(text, sizeof text,
+                    "the peak at %.3f° left out of the search: an unresolved shoulder of the peak at %.3f° "
+                    "(%.1f %% of its area)",
+                    peak.twoTheta, found[static_cast<std::size_t>(parent)].twoTheta,
+                    100.0 * peak.area / found[static_cast<std::size_t>(parent)].area);
+      leftOutNotes.push_back(text);
       continue;
     }
     // sourceLine numbers the peak in the peak search's list (NAME.peaks.csv).
@@ -73,7 +85,7 @@ input::PeakList peakListOfScan(const ScanAnalysis& analysis, const input::ReadOp
   read.notes = analysis.scan.notes;
   read.notes.insert(read.notes.end(), analysis.radiation.notes.begin(), analysis.radiation.notes.end());
   read.notes.insert(read.notes.end(), analysis.search.notes.begin(), analysis.search.notes.end());
-  read.notes.insert(read.notes.end(), kBetaNotes.begin(), kBetaNotes.end());
+  read.notes.insert(read.notes.end(), leftOutNotes.begin(), leftOutNotes.end());
   if (weak > 0) {
     read.notes.push_back(std::to_string(weak) + (weak == 1 ? " weak peak" : " weak peaks") +
                          " below the significance threshold left out of the search (listed in the peak list)");

@@ -1,4 +1,4 @@
-// The radiation a scan's peaks are fitted with, the Kβ lines left out, and the peak list handed to the search.
+// The radiation a scan's peaks are fitted with, the Kβ lines and shoulders left out, and the peak list handed to the search.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +6,7 @@
 
 #include "input/input_file.h"
 #include "scan/kbeta_lines.h"
+#include "scan/shoulder_peaks.h"
 #include "scan/scan_peak_list.h"
 #include "scan/scan_radiation.h"
 
@@ -69,6 +70,19 @@ TEST(KBetaLines, AWeakPeakAtTheKBetaAngleOfAStrongOneIsItsKBeta) {
   };
   EXPECT_EQ(kBetaParents(found, alpha1, beta), (std::vector<int>{2, -1, -1, -1, -1}));
   EXPECT_EQ(kBetaParents(found, 1.1294, 0.0), std::vector<int>(found.size(), -1));
+}
+
+TEST(ShoulderPeaks, ATinyUnresolvedPeakBesideAStrongOneIsItsShoulder) {
+  using peaks::PeakFlag;
+  const std::vector<peaks::FoundPeak> found = {
+      peakAt(53.75, 58.0, PeakFlag::Unresolved),   // 1.3 % of its neighbour, 3 widths away: a shoulder
+      peakAt(54.00, 4600.0),
+      peakAt(60.00, 40.0, PeakFlag::Unresolved),   // tiny, but no strong peak near it
+      peakAt(67.50, 1500.0, PeakFlag::Unresolved),  // an overlapping line of a third of its neighbour's area
+      peakAt(67.56, 4800.0),
+      peakAt(67.90, 60.0),                          // tiny beside a strong one, but not flagged
+  };
+  EXPECT_EQ(shoulderParents(found), (std::vector<int>{1, -1, -1, -1, -1, -1}));
 }
 
 ScanAnalysis analysisOf(std::vector<peaks::FoundPeak> found) {
