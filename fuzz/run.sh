@@ -1,7 +1,8 @@
 #!/bin/sh
 # A fuzz run of every target, the four side by side: the three of the core
 # seeded from the kept corpora, the bundled data sets and the bad-input
-# cases, the peak-list readers from the peak-list fixtures.
+# cases, the peak-list readers from the peak-list fixtures, the scan readers
+# from the measured scans and the peak-list fixtures.
 # Usage: fuzz/run.sh [-k] [seconds per target, default 60]
 #   -k  afterwards merge what the run found into the kept corpora
 #       (tests/data/fuzz-corpus/<target>), which the test suite replays
@@ -18,10 +19,10 @@ if [ "${1:-}" = "-k" ]; then
 fi
 seconds=${1:-60}
 build="$here/build-fuzz"
-targets="data_set control_cards whole_run peak_lists"
+targets="data_set control_cards whole_run peak_lists scans"
 kept_targets="data_set control_cards whole_run"
 CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRI_FUZZ=ON -DKAVRI_TESTS=OFF >/dev/null
-cmake --build "$build" -j4 --target fuzz_data_set fuzz_control_cards fuzz_whole_run fuzz_peak_lists
+cmake --build "$build" -j4 --target fuzz_data_set fuzz_control_cards fuzz_whole_run fuzz_peak_lists fuzz_scans
 
 mkdir -p "$here/fuzz/findings"
 for target in $targets; do
@@ -35,6 +36,13 @@ for target in $targets; do
       for choice in 0 1 2 3; do
         { printf "\\$(printf '%03o' "$choice")"; cat "$f"; } > "$work/seed-$n-$choice"
       done
+      n=$((n + 1))
+    done
+  elif [ "$target" = scans ]; then
+    # The first byte picks the file name; the scans behind the first name.
+    n=0
+    for f in "$here"/tests/data/scans/*.raw "$here"/tests/data/scans/*.XRA "$here"/tests/data/peak-lists/*; do
+      { printf '\000'; cat "$f"; } > "$work/seed-$n"
       n=$((n + 1))
     done
   else

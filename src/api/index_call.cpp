@@ -11,6 +11,7 @@
 #include "app/indexed_file.h"
 #include "input/input_file.h"
 #include "input/peak_list_file.h"
+#include "lab/kalpha2_companions.h"
 #include "output/console_table.h"
 #include "output/json_result.h"
 #include "plot/svg_plot.h"
@@ -52,7 +53,7 @@ app::IndexOptions optionsFrom(const std::vector<std::string>& options, const std
   return parsed.options;
 }
 
-IndexCallResult indexList(const input::PeakList& list, app::IndexOptions options,
+IndexCallResult indexInput(const app::IndexInput& input, app::IndexOptions options,
                           const std::optional<std::string>& outputDirectory) {
   std::optional<PrivateFolder> folder;
   if (outputDirectory) {
@@ -61,10 +62,10 @@ IndexCallResult indexList(const input::PeakList& list, app::IndexOptions options
     folder.emplace();
     options.outputDirectory = folder->path();
   }
-  const app::IndexedFile indexed = app::indexPeakListFile(list, options);
+  const app::IndexedFile indexed = app::indexPeakListFile(input, options);
   IndexCallResult result;
   std::ostringstream console;
-  app::writeReadingSummary(console, list);
+  app::writeReadingSummary(console, input);
   console << "\n";
   output::writeCandidateTable(console, indexed.report);
   output::writeBestCell(console, indexed.report);
@@ -87,19 +88,23 @@ IndexCallResult indexList(const input::PeakList& list, app::IndexOptions options
 IndexCallResult indexFile(const std::string& path, const std::vector<std::string>& options,
                           const std::optional<std::string>& outputDirectory) {
   const app::IndexOptions parsed = optionsFrom(options, path);
-  return indexList(app::readInputFile(path, parsed), parsed, outputDirectory);
+  return indexInput(app::readInputFile(path, parsed), parsed, outputDirectory);
 }
 
 IndexCallResult indexLines(const std::string& name, const std::vector<std::string>& lines,
                            const std::vector<std::string>& options,
                            const std::optional<std::string>& outputDirectory) {
   const app::IndexOptions parsed = optionsFrom(options, name);
-  return indexList(input::readPeakListFrom(name, lines, parsed.reading), parsed, outputDirectory);
+  app::IndexInput input;
+  input.list = input::readPeakListFrom(name, lines, parsed.reading);
+  // As readInputFile does for a peak-list file.
+  if (!parsed.keepKAlpha2 && !parsed.asBatch) lab::setAsideKAlpha2Companions(input.list);
+  return indexInput(input, parsed, outputDirectory);
 }
 
 std::string readFileAsJson(const std::string& path, const std::vector<std::string>& options) {
   const app::IndexOptions parsed = optionsFrom(options, path);
-  const input::PeakList list = app::readInputFile(path, parsed);
+  const input::PeakList list = app::readInputFile(path, parsed).list;
   nlohmann::json peaks = nlohmann::json::array();
   for (const input::ObservedPeak& peak : list.peaks) {
     nlohmann::json p = {{"position", peak.position}, {"line", peak.sourceLine}};

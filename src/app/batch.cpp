@@ -92,10 +92,10 @@ class Batch {
     output::FileSummary row;
     row.input = input;
     try {
-      const input::PeakList list = readInputFile(input, options_);
-      for (const std::string& note : list.notes) notes += "  note: " + note + "\n";
+      const IndexInput read = readInputFile(input, options_);
+      for (const std::string& note : read.list.notes) notes += "  note: " + note + "\n";
       try {
-        return summaryOf(indexPeakListFile(list, options_));
+        return summaryOf(indexPeakListFile(read, options_));
       } catch (const input::InputError& error) {
         row.status = "failed";
         row.message = error.what();

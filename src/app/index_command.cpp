@@ -28,10 +28,10 @@ int statusAfterInterrupt(int status) {
 }
 
 int indexOneFile(const std::string& input, const IndexOptions& options) {
-  const input::PeakList list = readInputFile(input, options);
-  writeReadingSummary(std::cout, list);
+  const IndexInput read = readInputFile(input, options);
+  writeReadingSummary(std::cout, read);
   std::cout << "\n";
-  const IndexedFile indexed = indexPeakListFile(list, options);
+  const IndexedFile indexed = indexPeakListFile(read, options);
   const output::IndexReport& report = indexed.report;
   const OutputFiles& files = indexed.files;
   output::writeCandidateTable(std::cout, report);
@@ -42,6 +42,7 @@ int indexOneFile(const std::string& input, const IndexOptions& options) {
   std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input::shownText(input)
             << "; files in " << input::shownText(files.directory.string()) << ": " << name << ".long, " << name
             << ".short, " << name << ".json, " << name << ".svg, " << name << ".html"
+            << (read.scan ? ", " + name + ".peaks.csv" : std::string())
             << (files.cif.empty() ? "" : ", " + name + ".cif") << "\n";
   return exitCompleted;
 }

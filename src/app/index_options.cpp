@@ -1,6 +1,7 @@
 // The command line of `kavri index`.
 #include "app/index_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -173,6 +174,12 @@ ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
       o.asBatch = true;
     } else if (name == "--single-pass") {
       o.singlePass = true;
+    } else if (name == "--scan") {
+      o.kind = InputKind::scan;
+    } else if (name == "--peaks") {
+      o.kind = InputKind::peakList;
+    } else if (name == "--no-ka2") {
+      o.noAlpha2 = true;
     } else if (name.size() > 1 && name[0] == '-') {
       parsed.error = "unknown option " + arguments[i];
       if (name[1] != '-') {
@@ -187,17 +194,23 @@ ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
   if (!parsed.error.empty() || o.help) return parsed;
   if (o.inputs.empty()) parsed.error = "no input file given";
   if (o.showSearch && o.inputs.size() > 1) parsed.error = "--show-search shows one search: give one input file";
+  const auto given = [&](const char* option) { return std::find(arguments.begin(), arguments.end(), option) != arguments.end(); };
+  if (given("--scan") && given("--peaks")) parsed.error = "--scan and --peaks exclude each other";
   return parsed;
 }
 
 std::string indexUsage() {
   return "Usage: kavri index FILE... [--out DIR] [options] [-- FILE...]\n"
          "\n"
-         "Indexes each peak list FILE, ranks the cells the search accepts and names\n"
-         "the best one. FILE is a plain list (position first, then intensity; a\n"
+         "Indexes each peak list or scan FILE, ranks the cells the search accepts and\n"
+         "names the best one. FILE is a plain list (position first, then intensity; a\n"
          "header row of column names and # comments are allowed), a CSV table with a\n"
-         "header row, a GSAS-II peak list (Export Peak List, or a .pkslst file), or a\n"
-         "data set in the card format (title, observed lines, cards ending with END*).\n"
+         "header row, a GSAS-II peak list (Export Peak List, or a .pkslst file), a\n"
+         "data set in the card format (title, observed lines, cards ending with END*),\n"
+         "a peak table as HighScore or Jade export it, or a measured scan (.xy, .xye,\n"
+         ".raw, .xrdml, .brml, .ras, .rasx, .uxd, .udf, GSAS .gsa/.fxye/.XRA, ...), whose\n"
+         "peaks are found first (Kα1 positions and areas, written to DIR/NAME.peaks.csv;\n"
+         "`kavri peaks SCAN` writes that list alone).\n"
          "Writes DIR/NAME.long and DIR/NAME.short (the long and condensed output of\n"
          "the search on the data as given), DIR/NAME.json (the ranked candidates),\n"
          "DIR/NAME.svg (the observed against the calculated lines of the best\n"
@@ -232,6 +245,10 @@ std::string indexUsage() {
          "  --zero Z         a known zero error of the 2theta scale in degrees (observed\n"
          "                   = true + Z), taken off the positions before the search\n"
          "  --block N        the N-th peak list of a GSAS-II export (default: the first)\n"
+         "  --scan, --peaks  take FILE as a scan or as a peak list (default: told by its\n"
+         "                   content, a scan being many points on a regular step)\n"
+         "  --no-ka2         the scan has no Kα2 (monochromated beam, Kα2 stripped); by\n"
+         "                   default a tube's Kα1 wavelength brings its Kα2 doublet\n"
          "\n"
          "Search settings (they beat the same cards in the file):\n"
          "  --vol V          largest cell volume, A^3 (VOL; negative: KAVRI90 mode)\n"

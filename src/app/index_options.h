@@ -9,10 +9,16 @@
 
 namespace kavri::app {
 
+// Whether an input is a scan or a peak list: told by its content unless
+// --scan or --peaks says.
+enum class InputKind { byContent, scan, peakList };
+
 struct IndexOptions {
   std::vector<std::string> inputs;
   std::optional<std::string> outputDirectory;  // default: each input's folder
   input::ReadOptions reading;                  // unit, wavelength, zero, block, search settings
+  InputKind kind = InputKind::byContent;       // --scan, --peaks
+  bool noAlpha2 = false;                       // --no-ka2: a scan without Kα2 (monochromated, stripped)
   bool refineZero = true;                      // for angle data
   bool keepKAlpha2 = false;                    // --keep-ka2: no line set aside as a Kα2 companion
   bool showSearch = false;                     // the search's console lines too

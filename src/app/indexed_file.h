@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "app/index_options.h"
@@ -9,6 +10,7 @@
 #include "input/peak_list.h"
 #include "output/file_summary.h"
 #include "output/index_report.h"
+#include "scan/scan_analysis.h"
 
 namespace kavri::app {
 
@@ -17,18 +19,27 @@ struct IndexedFile {
   output::IndexReport report;
 };
 
-// Reads the file in whatever format it is. Throws input::InputError.
-input::PeakList readInputFile(const std::string& input, const IndexOptions& options);
+// What the search takes from one input file: its peak list, and for a scan
+// the scan and the peaks found in it.
+struct IndexInput {
+  input::PeakList list;
+  std::shared_ptr<const scan::ScanAnalysis> scan;
+};
+
+// Reads the file in whatever format it is; a scan (by its content, or
+// --scan) goes through the peak search first. Throws input::InputError.
+IndexInput readInputFile(const std::string& input, const IndexOptions& options);
 
 // Runs the search and the verdict on the list and writes NAME.long, .short,
-// .json, .svg and .html, each under a temporary name until all are
-// complete. Throws input::InputError when a file cannot be written; the
-// files of an earlier run then stay as they were.
-IndexedFile indexPeakListFile(const input::PeakList& list, const IndexOptions& options);
+// .json, .svg, .html (and NAME.peaks.csv for a scan, NAME.cif when
+// exported), each under a temporary name until all are complete. Throws
+// input::InputError when a file cannot be written; the files of an earlier
+// run then stay as they were.
+IndexedFile indexPeakListFile(const IndexInput& input, const IndexOptions& options);
 
 // "Read p.txt: a plain peak list, 20 lines, 2θ in degrees, λ 1.5405981 Å (CuKa1)"
-// and the notes of reading, one per line.
-void writeReadingSummary(std::ostream& out, const input::PeakList& list);
+// (for a scan: its points and the peaks found) and the notes of reading, one per line.
+void writeReadingSummary(std::ostream& out, const IndexInput& input);
 
 // The row of a batch for a file that was indexed.
 output::FileSummary summaryOf(const IndexedFile& indexed);

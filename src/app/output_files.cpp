@@ -7,6 +7,7 @@
 #include "export/cif_export.h"
 #include "input/input_file.h"
 #include "output/json_result.h"
+#include "output/peak_list_csv.h"
 #include "plot/html_report.h"
 #include "plot/svg_plot.h"
 
@@ -34,12 +35,14 @@ OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options
   files.html = files.directory / (files.name + ".html");
   if (options.exportCif) files.cif = files.directory / (files.name + ".cif");
   files.cifCandidate = options.exportCandidate;
+  files.peakList = files.directory / (files.name + ".peaks.csv");
   return files;
 }
 
 std::vector<fs::path> outputPathsOf(const OutputFiles& files) {
   std::vector<fs::path> paths = {files.longOutput, files.condensed, files.json, files.svg, files.html};
   if (!files.cif.empty()) paths.push_back(files.cif);
+  if (!files.peakList.empty()) paths.push_back(files.peakList);
   return paths;
 }
 
@@ -60,8 +63,9 @@ StagedOutput stageOutput(const OutputFiles& files) {
   try {
     StagedOutput staged{staging::StagedFile(files.longOutput), staging::StagedFile(files.condensed),
                         staging::StagedFile(files.json), staging::StagedFile(files.svg),
-                        staging::StagedFile(files.html), std::nullopt, files.cifCandidate};
+                        staging::StagedFile(files.html), std::nullopt, std::nullopt, files.cifCandidate};
     if (!files.cif.empty()) staged.cif.emplace(files.cif);
+    if (!files.peakList.empty()) staged.peakList.emplace(files.peakList);
     return staged;
   } catch (const staging::WriteError& error) {
     throw inputErrorOf(error);
@@ -83,13 +87,28 @@ void writeResultFiles(const output::IndexReport& report, StagedOutput& staged) {
     staged.svg.write(plot::svgDocumentOf(report));
     staged.html.write(plot::htmlReportOf(report));
     if (staged.cif) staged.cif->write(cif);
+    if (staged.peakList && report.scan) staged.peakList->write(output::peakListCsvOf(*report.scan));
     std::vector<staging::StagedFile*> results = {&staged.json, &staged.svg, &staged.html};
-    if (staged.cif) results.push_back(&*staged.cif);
+    for (std::optional<staging::StagedFile>* extra : {&staged.cif, &staged.peakList}) {
+      if (*extra) results.push_back(&**extra);
+    }
     for (const staging::StagedFile* old : results) staging::removeOldResult(old->target());
     std::vector<staging::StagedFile*> inOrder = {&staged.longOutput, &staged.condensed, &staged.svg, &staged.html};
-    if (staged.cif) inOrder.push_back(&*staged.cif);
+    for (std::optional<staging::StagedFile>* extra : {&staged.cif, &staged.peakList}) {
+      if (*extra) inOrder.push_back(&**extra);
+    }
     inOrder.push_back(&staged.json);
     for (staging::StagedFile* file : inOrder) file->commit();
+  } catch (const staging::WriteError& error) {
+    throw inputErrorOf(error);
+  }
+}
+
+void writePeakListFile(const scan::ScanAnalysis& analysis, const fs::path& path) {
+  try {
+    staging::StagedFile file(path);
+    file.write(output::peakListCsvOf(analysis));
+    file.commit();
   } catch (const staging::WriteError& error) {
     throw inputErrorOf(error);
   }

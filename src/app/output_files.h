@@ -9,6 +9,7 @@
 #include "app/index_options.h"
 #include "output/index_report.h"
 #include "staging/staged_file.h"
+#include "scan/scan_analysis.h"
 
 namespace kavri::app {
 
@@ -19,6 +20,7 @@ struct OutputFiles {
   std::filesystem::path svg, html;  // the stick plot and the page that shows it
   std::filesystem::path cif;        // with --export cif, else empty
   int cifCandidate = 1;             // the rank of the candidate exported
+  std::filesystem::path peakList;   // NAME.peaks.csv: the peaks found in a scan (empty for a peak list)
 };
 
 OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options);
@@ -34,7 +36,8 @@ void prepareOutput(const std::string& input, const OutputFiles& files);
 // files follow; nothing takes the real names before the set is complete.
 struct StagedOutput {
   staging::StagedFile longOutput, condensed, json, svg, html;
-  std::optional<staging::StagedFile> cif;  // with --export cif
+  std::optional<staging::StagedFile> cif;       // with --export cif
+  std::optional<staging::StagedFile> peakList;  // NAME.peaks.csv, for a scan
   int cifCandidate = 1;
 };
 
@@ -47,5 +50,8 @@ StagedOutput stageOutput(const OutputFiles& files);
 // files of its own run. Throws input::InputError naming the file and the
 // reason when one cannot be written.
 void writeResultFiles(const output::IndexReport& report, StagedOutput& staged);
+
+// NAME.peaks.csv alone, as `kavri peaks` writes it.
+void writePeakListFile(const scan::ScanAnalysis& analysis, const std::filesystem::path& path);
 
 }  // namespace kavri::app

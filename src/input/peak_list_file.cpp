@@ -14,6 +14,9 @@
 #include "input/field_text.h"
 #include "input/peak_list_assembly.h"
 #include "input/plain_peak_list.h"
+#include "input/semicolon_comments.h"
+#include "input/tab_peak_table.h"
+#include "input/text_encoding.h"
 #include "run/control_cards.h"
 
 namespace kavri::input {
@@ -68,6 +71,8 @@ const char* formatName(InputFormat format) {
       return "gsas2-peak-list";
     case InputFormat::gsas2SavedPeaks:
       return "gsas2-pkslst";
+    case InputFormat::tabTable:
+      return "tab-table";
     default:
       return "plain";
   }
@@ -79,13 +84,14 @@ InputFormat detectFormat(const std::string& path, const std::vector<std::string>
     return InputFormat::gsas2PeakList;
   }
   if (looksLikeCardDataSet(lines) || std::any_of(lines.begin(), lines.end(), isCardLine)) return InputFormat::cards;
+  if (isTabSeparatedTable(lines)) return InputFormat::tabTable;
   if (hasCsvExtension(path) || startsWithCsvHeader(lines)) return InputFormat::csv;
   return InputFormat::plain;
 }
 
 PeakList readPeakListFrom(const std::string& path, const std::vector<std::string>& fileLines,
                           const ReadOptions& options) {
-  const std::vector<std::string> lines = withoutByteOrderMark(fileLines);
+  const std::vector<std::string> lines = withSemicolonCommentsMarked(withoutByteOrderMark(fileLines));
   const InputFormat format = detectFormat(path, lines);
   if (options.block > 1 && format != InputFormat::gsas2PeakList) {
     throw InputError(path, 0, "--block " + std::to_string(options.block) + ": the file is " +
@@ -105,6 +111,9 @@ PeakList readPeakListFrom(const std::string& path, const std::vector<std::string
     case InputFormat::gsas2SavedPeaks:
       read = readGsas2SavedPeaks(path, lines);
       break;
+    case InputFormat::tabTable:
+      read = readTabPeakTable(path, lines, options);
+      break;
     default:
       read = readPlainPeakList(path, lines, options);
       break;
@@ -114,7 +123,7 @@ PeakList readPeakListFrom(const std::string& path, const std::vector<std::string
 }
 
 PeakList readPeakList(const std::string& path, const ReadOptions& options) {
-  return readPeakListFrom(path, readInputLines(path), options);
+  return readPeakListFrom(path, readTextLines(path), options);
 }
 
 }  // namespace kavri::input

@@ -1,12 +1,14 @@
 // Everything `kavri index` found for one input file, as the writers take it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/run_parameters.h"
 #include "input/peak_list.h"
 #include "spacegroups/extinction_ranking.h"
+#include "scan/scan_analysis.h"
 #include "verdict/observed_data.h"
 #include "verdict/verdict.h"
 
@@ -27,6 +29,8 @@ struct IndexReport {
   int readings = 0;              // readings of the data set, over all passes
   int announced = 0;             // solutions the search announced
   std::string longOutput, condensed, json, svg, html;  // the files written
+  std::string peakList;          // NAME.peaks.csv, for a scan
+  std::shared_ptr<const scan::ScanAnalysis> scan;  // the scan and its peaks, when the input was one
   verdict::Verdict verdict;
   // Per candidate, in the verdict's order: its space groups by extinction
   // class (classes empty where not judged, or with --no-space-groups).

@@ -133,6 +133,31 @@ ordered_json verdictJson(const verdict::Confidence& confidence) {
           {"advice", confidence.advice}};
 }
 
+// The peaks found in a scan, and where they came from.
+ordered_json scanJson(const scan::ScanAnalysis& a) {
+  ordered_json peaks = ordered_json::array();
+  for (const kavri::peaks::FoundPeak& p : a.search.peaks) {
+    peaks.push_back({{"position", p.twoTheta},
+                     {"esd", p.twoThetaEsd},
+                     {"height", p.height},
+                     {"area", p.area},
+                     {"fwhm", p.fwhm},
+                     {"flag", p.flag == kavri::peaks::PeakFlag::None ? "none" : scan::flagName(p.flag)}});
+  }
+  return peaks;
+}
+
+ordered_json scanSummaryJson(const scan::ScanAnalysis& a) {
+  const scan::MeasuredScan& s = a.scan;
+  return {{"format", s.format},
+          {"points", s.twoTheta.size()},
+          {"two_theta_first", s.twoTheta.front()},
+          {"two_theta_last", s.twoTheta.back()},
+          {"alpha1", a.radiation.alpha1},
+          {"alpha2", a.radiation.alpha2},
+          {"ratio21", a.radiation.ratio21}};
+}
+
 }  // namespace
 
 std::string jsonResultOf(const IndexReport& report) {
@@ -168,6 +193,11 @@ std::string jsonResultOf(const IndexReport& report) {
                 {"svg", report.svg},
                 {"html", report.html}};
   j["verdict"] = verdictJson(report.verdict.confidence);
+  if (report.scan) {
+    j["files"]["peak_list"] = report.peakList;
+    j["scan"] = scanSummaryJson(*report.scan);
+    j["peaks"] = scanJson(*report.scan);
+  }
   ordered_json candidates = ordered_json::array();
   for (const Candidate& c : report.verdict.candidates) candidates.push_back(candidateJson(report, c));
   for (std::size_t i = 0; i < report.extinctions.size() && i < candidates.size(); ++i) {

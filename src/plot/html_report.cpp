@@ -12,6 +12,7 @@
 #include "plot/candidate_text.h"
 #include "plot/extinction_section.h"
 #include "plot/html_page.h"
+#include "plot/scan_peaks_html.h"
 #include "plot/svg_plot.h"
 
 namespace kavri::plot {
@@ -155,11 +156,15 @@ void writeFigure(MarkupWriter& w, const IndexReport& report) {
   w.open("figure");
   w.markup(svgPlotOf(report));
   w.markup("\n");
+  const std::string scan = report.scan ? "Above, the measured scan with the background, the fitted profile and "
+                                         "measured − fitted, a mark under it for each peak found (grey: not given to "
+                                         "the search) and the best cell's calculated lines. "
+                                       : "";
   w.element("figcaption", {{"class", "note"}},
-            report.verdict.candidates.empty()
-                ? "The observed lines (heights from their intensities)."
-                : "Observed lines as sticks, the calculated lines of each candidate (the reflections its centring "
-                  "allows) as tick marks below them, and observed − calculated per indexed line.");
+            scan + (report.verdict.candidates.empty()
+                        ? "The observed lines (heights from their intensities)."
+                        : "Observed lines as sticks, the calculated lines of each candidate (the reflections its "
+                          "centring allows) as tick marks below them, and observed − calculated per indexed line."));
   w.close("figure");
 }
 
@@ -310,6 +315,7 @@ std::string htmlReportOf(const IndexReport& report) {
   writeHeader(w, report);
   writeBestCell(w, report);
   writeFigure(w, report);
+  writeScanPeaks(w, report);
   writeCandidateTable(w, report);
   writeExtinctionSection(w, report);
   writeLineListing(w, report);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "plot/scan_panel.h"
+
 namespace kavri::plot {
 namespace {
 
@@ -54,9 +56,16 @@ PlotLayout plotLayoutOf(const output::IndexReport& report) {
     shown.push_back(&candidates[i]);
   }
   layout.axis = positionAxisOf(report.data, shown);
+  if (report.scan && !report.scan->scan.twoTheta.empty() && !layout.axis.dSpacing) {
+    // The whole scan in view: the stick panels share its range.
+    layout.axis.left = std::min(layout.axis.left, report.scan->scan.twoTheta.front());
+    layout.axis.right = std::max(layout.axis.right, report.scan->scan.twoTheta.back());
+  }
   layout.x = {layout.axis.left, layout.axis.right, leftMargin, plotWidth - rightMargin};
 
   double top = headerHeight + legendHeight;
+  layout.scanTop = top;
+  top += scanPanelHeight(report);
   if (shown.empty()) shown.push_back(nullptr);
   for (const verdict::Candidate* candidate : shown) {
     layout.panels.push_back(panelAt(top, candidate, layout.panels.empty()));

@@ -32,6 +32,7 @@ struct Panel {
 struct PlotLayout {
   double width = 0.0, height = 0.0;
   double legendTop = 0.0;
+  double scanTop = 0.0;    // the scan panel's top, for a scan (scan_panel.h)
   PositionAxis axis;
   LinearScale x;           // axis values to picture x, the same for every panel
   std::vector<Panel> panels;

@@ -11,6 +11,7 @@
 #include "plot/markup_writer.h"
 #include "plot/plot_layout.h"
 #include "plot/plot_style.h"
+#include "plot/scan_panel.h"
 
 namespace kavri::plot {
 namespace {
@@ -323,6 +324,7 @@ std::string svgPlotOf(const IndexReport& report) {
   w.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#ffffff"}});
   drawHeader(w, report, layout);
   drawLegend(w, layout, layout.axis);
+  drawScanPanel(w, report, layout.axis, layout.x, layout.scanTop);
   for (std::size_t i = 0; i < layout.panels.size(); ++i) drawPanel(w, report, layout, layout.panels[i], i + 1);
   text(w, (layout.x.start + layout.x.end) / 2, layout.axisTitle, axisTitleOf(layout.axis, report),
        with(textStyleOf(TextRole::axisTitle), {{"text-anchor", "middle"}}));
