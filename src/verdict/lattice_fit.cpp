@@ -19,6 +19,12 @@ constexpr int narrowingCycles = 6;
 // calculated line is at most this fraction of the distance to the next one.
 constexpr double clearNearestFraction = 0.5;
 constexpr double settledShift = 1e-9;  // relative change of every parameter
+// While the window is wide, only the lines up to this one take part: the
+// low-angle lines, where the calculated lines stand apart, hold the cell
+// while a start cell's error is still large; the dense high-angle lines of a
+// long list would otherwise pair with wrong reflections and lead the cell
+// into a false minimum.
+constexpr std::size_t linesWhileWide = 30;
 
 struct Trial {
   std::vector<double> parameters;
@@ -145,6 +151,9 @@ bool describe(const ObservedData& data, LatticeSystem system, Centring centring,
   fit.calculated = calculatedLines(fit.reciprocalMetric, centring, qLimitOf(data, trial.scale(), window));
   if (fit.calculated.empty()) return false;
   fit.matches = indexLines(data, fit.calculated, trial.scale(), window, early ? clearNearestFraction : 1.0);
+  if (early) {
+    for (std::size_t i = linesWhileWide; i < fit.matches.size(); ++i) fit.matches[i].indexed = false;
+  }
   return true;
 }
 
@@ -259,7 +268,37 @@ LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring c
   const bool zeroWanted = settings.refineZero && data.onTwoThetaScale;
   if (zeroWanted) {
     Trial trial{startParameters, settings.startZero, true};
-    if (refine(data, system, centring, settings, trial, fit) && std::fabs(trial.zero) <= settings.zeroBound) {
+    bool refined = refine(data, system, centring, settings, trial, fit) && std::fabs(trial.zero) <= settings.zeroBound;
+    // The zero and a start cell's error can trade places while the windows
+    // are wide, and a free zero then leads the cell into a false minimum.
+    // The cell refined alone first is the check: the zero freed from there
+    // is kept when it indexes more of the lines, and where even that does
+    // not reach the cell refined alone, the cell is given without a zero
+    // (its refinement with one starts again from this cell).
+    Trial cellFirst{startParameters, settings.startZero, false};
+    LatticeFit cellFit;
+    const bool cellOk = refine(data, system, centring, settings, cellFirst, cellFit);
+    if (cellOk) {
+      // From a refined cell the lines have their partners: narrow windows
+      // from the first cycle, so that the zero cannot wander again.
+      FitSettings narrow = settings;
+      narrow.searchWindow = settings.finalWindow;
+      Trial thenZero{cellFirst.parameters, settings.startZero, true};
+      LatticeFit thenFit;
+      if (refine(data, system, centring, narrow, thenZero, thenFit) && std::fabs(thenZero.zero) <= settings.zeroBound &&
+          (!refined || indexedCount(thenFit) > indexedCount(fit))) {
+        trial = thenZero;
+        fit = std::move(thenFit);
+        refined = true;
+      }
+      if (refined && indexedCount(cellFit) > indexedCount(fit)) {
+        fit = std::move(cellFit);
+        fit.status = LatticeFit::Status::refinedWithoutZero;
+        fit.note = "zero point not refined: with it the cell indexed fewer lines";
+        return fit;
+      }
+    }
+    if (refined) {
       if (settings.refineDisplacement) addDisplacementWhereShown(data, system, centring, settings, trial, fit);
       if (fit.displacementRefined) fit.note = displacementNote(fit);
       fit.status = LatticeFit::Status::refined;
