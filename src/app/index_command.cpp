@@ -19,6 +19,18 @@ namespace {
 constexpr int exitCompleted = 0;
 constexpr int exitRefused = 1;
 constexpr int exitUsage = 2;
+constexpr int exitNoConvincingCell = 3;  // with --require-cell
+
+// A wrong command line gets one line: what is wrong and where the options are listed.
+int refuseCommandLine(const std::string& error) {
+  const char* hint = "kavri index --help lists the options";
+  if (!error.empty() && error.back() == ')') {
+    std::cerr << "kavri index: " << error.substr(0, error.size() - 1) << "; " << hint << ")\n";
+  } else {
+    std::cerr << "kavri index: " << error << " (" << hint << ")\n";
+  }
+  return exitUsage;
+}
 
 // An interrupt signal ends `kavri index` as it ends the batch program: with
 // everything found so far written, and the shell's 128 + the signal's number.
@@ -27,8 +39,9 @@ int statusAfterInterrupt(int status) {
   return signal != 0 ? 128 + signal : status;
 }
 
-int indexOneFile(const std::string& input, const IndexOptions& options) {
-  const input::PeakList list = readInputFile(input, options);
+// The list is read before the interrupt signals are caught, so that Ctrl-C
+// ends a wait on standard input at once.
+int indexOneFile(const input::PeakList& list, const IndexOptions& options) {
   writeReadingSummary(std::cout, list);
   std::cout << "\n";
   const IndexedFile indexed = indexPeakListFile(list, options);
@@ -39,10 +52,11 @@ int indexOneFile(const std::string& input, const IndexOptions& options) {
   output::writeExtinctionTable(std::cout, report);
   const std::size_t count = report.verdict.candidates.size();
   const std::string name = input::shownText(files.name);
-  std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input::shownText(input)
+  std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input::shownText(list.sourceFile)
             << "; files in " << input::shownText(files.directory.string()) << ": " << name << ".long, " << name
             << ".short, " << name << ".json, " << name << ".svg, " << name << ".html"
             << (files.cif.empty() ? "" : ", " + name + ".cif") << "\n";
+  if (options.requireCell && summaryOf(indexed).status != "indexed") return exitNoConvincingCell;
   return exitCompleted;
 }
 
@@ -54,10 +68,7 @@ int runIndexCommand(const std::vector<std::string>& arguments) {
     std::cout << indexUsage();
     return exitCompleted;
   }
-  if (!parsed.error.empty()) {
-    std::cerr << "kavri index: " << parsed.error << "\n" << indexUsage();
-    return exitUsage;
-  }
+  if (!parsed.error.empty()) return refuseCommandLine(parsed.error);
   const IndexOptions& options = parsed.options;
   if (options.inputs.size() > 1) {
     std::string clash = outputNameClash(options);
@@ -66,10 +77,17 @@ int runIndexCommand(const std::vector<std::string>& arguments) {
       return exitUsage;
     }
   }
-  installInterruptSignals();
-  if (options.inputs.size() > 1) return statusAfterInterrupt(runBatch(options) ? exitCompleted : exitRefused);
+  if (options.inputs.size() > 1) {
+    installInterruptSignals();
+    const BatchOutcome outcome = runBatch(options);
+    if (!outcome.everyFileCompleted) return statusAfterInterrupt(exitRefused);
+    const bool noCell = options.requireCell && !outcome.everyFileIndexed;
+    return statusAfterInterrupt(noCell ? exitNoConvincingCell : exitCompleted);
+  }
   try {
-    return statusAfterInterrupt(indexOneFile(options.inputs.front(), options));
+    const input::PeakList list = readInputFile(options.inputs.front(), options);
+    installInterruptSignals();
+    return statusAfterInterrupt(indexOneFile(list, options));
   } catch (const input::InputError& error) {
     std::cout.flush();
     std::cerr << "kavri index: " << error.what() << "\n";

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/index_run.h"
+#include "app/standard_input.h"
 #include "input/peak_list_file.h"
 #include "input/position_units.h"
 #include "input/shown_text.h"
@@ -37,10 +38,20 @@ std::string statusOf(const verdict::Verdict& verdict) {
   }
 }
 
+input::PeakList readStandardInput(const IndexOptions& options) {
+  input::PeakList list = input::readPeakListFrom(standardInputName, readStandardInputLines(), options.reading);
+  if (!options.resultName) {
+    list.notes.push_back(std::string("read from standard input: the results are named ") + standardInputName +
+                         " (--name gives them another name)");
+  }
+  return list;
+}
+
 }  // namespace
 
 input::PeakList readInputFile(const std::string& input, const IndexOptions& options) {
-  input::PeakList list = input::readPeakList(input, options.reading);
+  input::PeakList list =
+      input == standardInputArgument ? readStandardInput(options) : input::readPeakList(input, options.reading);
   // The batch mode's search reads the lines as they are.
   if (!options.keepKAlpha2 && !options.asBatch) lab::setAsideKAlpha2Companions(list);
   return list;

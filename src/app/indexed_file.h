@@ -17,7 +17,8 @@ struct IndexedFile {
   output::IndexReport report;
 };
 
-// Reads the file in whatever format it is. Throws input::InputError.
+// Reads the file in whatever format it is, standard input for "-". Throws
+// input::InputError.
 input::PeakList readInputFile(const std::string& input, const IndexOptions& options);
 
 // Runs the search and the verdict on the list and writes NAME.long, .short,
