@@ -209,14 +209,16 @@ std::vector<InputFault> inputFaults() {
        {"unknown option --\\x1b]0;owned\\x07"}, {}},
       // "--" ends the options; a file named "-" is a file, not an option.
       {"FileNameWithADashIsNoOption", {{"-x.txt", plainList("", rutile)}}, "-x.txt", exitUsage,
-       {"unknown option -x.txt (a file whose name starts with '-': put -- before it, or write ./-x.txt)"}, {}},
+       {"unknown option -x.txt (a file whose name starts with '-': put -- before it, or write ./-x.txt; "
+        "kavri index --help lists the options)"}, {}},
       {"DoubleDashEndsTheOptions", {{"-x.txt", plainList("", rutile)}}, "--out out -- -x.txt", exitCompleted,
        {"Read -x.txt: a plain peak list"}, {"unknown option"}, "out/-x.json", rutileCell},
       {"DoubleDashThenOptionLikeNames", {{"--help", plainList("", rutile)}}, "--out out -- --help", exitCompleted,
        {"Read --help: a plain peak list"}, {"Usage:"}, "out/--help.json", rutileCell},
       {"DotSlashNameStillWorks", {{"-x.txt", plainList("", rutile)}}, "./-x.txt --out out", exitCompleted,
        {"Read ./-x.txt"}, {"unknown option"}, "out/-x.json", rutileCell},
-      {"DashAloneIsNoOption", {}, "-", exitRefused, {"kavri index: -"}, {"unknown option", "Usage:"}},
+      {"DashAloneIsNoOptionButStandardInput", {}, "-", exitRefused,
+       {"kavri index: stdin: nothing came on standard input"}, {"unknown option", "Usage:"}},
       // Repeated peaks are named and read once; negative intensities refused at their line.
       {"EveryPeakTwiceReadOnce", {{"twice.pkslst", savedPeaks(rutile, 2)}}, "twice.pkslst --out out", exitCompleted,
        {"note: 20 positions are listed more than once, each read as one line (the first listing kept): "
