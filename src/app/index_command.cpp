@@ -21,14 +21,11 @@ constexpr int exitRefused = 1;
 constexpr int exitUsage = 2;
 constexpr int exitNoConvincingCell = 3;  // with --require-cell
 
-// A wrong command line gets one line: what is wrong and where the options are listed.
+// A wrong command line gets what is wrong and where the options are listed,
+// not the whole help. The first line is the message alone, as the Python
+// module raises it.
 int refuseCommandLine(const std::string& error) {
-  const char* hint = "kavri index --help lists the options";
-  if (!error.empty() && error.back() == ')') {
-    std::cerr << "kavri index: " << error.substr(0, error.size() - 1) << "; " << hint << ")\n";
-  } else {
-    std::cerr << "kavri index: " << error << " (" << hint << ")\n";
-  }
+  std::cerr << "kavri index: " << error << "\n(kavri index --help lists the options)\n";
   return exitUsage;
 }
 

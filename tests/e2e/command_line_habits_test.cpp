@@ -128,17 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
 struct RefusalCase {
   const char* name;
   const char* arguments;
-  const char* line;  // the whole of standard error
+  const char* message;  // the first line of standard error
 };
 
 class IndexCommandLineRefusal : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(IndexCommandLineRefusal, IsOneLineNamingItAndTheHelp) {
+// The message, then where the options are listed: never the whole help.
+TEST_P(IndexCommandLineRefusal, NamesTheFaultAndWhereTheHelpIs) {
   const RefusalCase& c = GetParam();
   const std::string directory = folderWith({"peak-lists/rutile-two-columns.txt"});
   const SplitRun run = runIn(directory, c.arguments);
   EXPECT_EQ(run.exitStatus, exitUsage);
-  EXPECT_EQ(run.err, std::string(c.line) + "\n");
+  EXPECT_EQ(run.err, std::string(c.message) + "\n(kavri index --help lists the options)\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(filesMade(directory, {"rutile-two-columns.txt"}), std::vector<std::string>{});
   removeFolder(directory);
@@ -147,26 +148,21 @@ TEST_P(IndexCommandLineRefusal, IsOneLineNamingItAndTheHelp) {
 INSTANTIATE_TEST_SUITE_P(
     Table, IndexCommandLineRefusal,
     testing::Values(
-        RefusalCase{"UnknownOption", "index rutile-two-columns.txt --vool 300",
-                    "kavri index: unknown option --vool (kavri index --help lists the options)"},
+        RefusalCase{"UnknownOption", "index rutile-two-columns.txt --vool 300", "kavri index: unknown option --vool"},
         RefusalCase{"BadUnit", "index rutile-two-columns.txt --unit furlong",
-                    "kavri index: --unit takes 2theta, theta, d, q, 1/d2 or sin2theta, not 'furlong' "
-                    "(kavri index --help lists the options)"},
+                    "kavri index: --unit takes 2theta, theta, d, q, 1/d2 or sin2theta, not 'furlong'"},
         RefusalCase{"BadJobs", "index rutile-two-columns.txt --jobs=0",
-                    "kavri index: --jobs takes a number of files at a time, 1 to 256, not '0' "
-                    "(kavri index --help lists the options)"},
-        RefusalCase{"MissingValue", "index rutile-two-columns.txt --cell",
-                    "kavri index: --cell needs a value (kavri index --help lists the options)"},
+                    "kavri index: --jobs takes a number of files at a time, 1 to 256, not '0'"},
+        RefusalCase{"MissingValue", "index rutile-two-columns.txt --cell", "kavri index: --cell needs a value"},
         RefusalCase{"DashOption", "index -q",
                     "kavri index: unknown option -q (a file whose name starts with '-': put -- before it, or "
-                    "write ./-q; kavri index --help lists the options)"},
-        RefusalCase{"NoInput", "index", "kavri index: no input file given (kavri index --help lists the options)"},
+                    "write ./-q)"},
+        RefusalCase{"NoInput", "index", "kavri index: no input file given"},
         RefusalCase{"NameWithAFolder", "index rutile-two-columns.txt --name sub/x",
-                    "kavri index: --name takes a file name without a folder, not 'sub/x' "
-                    "(kavri index --help lists the options)"},
+                    "kavri index: --name takes a file name without a folder, not 'sub/x'"},
         RefusalCase{"StandardInputInABatch", "index - rutile-two-columns.txt",
                     "kavri index: - (standard input) is read alone: give it as the only input, or write ./- "
-                    "for a file named - (kavri index --help lists the options)"}),
+                    "for a file named -"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // --- kavri index -: a peak list on standard input ---------------------------

@@ -209,8 +209,7 @@ std::vector<InputFault> inputFaults() {
        {"unknown option --\\x1b]0;owned\\x07"}, {}},
       // "--" ends the options; a file named "-" is a file, not an option.
       {"FileNameWithADashIsNoOption", {{"-x.txt", plainList("", rutile)}}, "-x.txt", exitUsage,
-       {"unknown option -x.txt (a file whose name starts with '-': put -- before it, or write ./-x.txt; "
-        "kavri index --help lists the options)"}, {}},
+       {"unknown option -x.txt (a file whose name starts with '-': put -- before it, or write ./-x.txt)"}, {}},
       {"DoubleDashEndsTheOptions", {{"-x.txt", plainList("", rutile)}}, "--out out -- -x.txt", exitCompleted,
        {"Read -x.txt: a plain peak list"}, {"unknown option"}, "out/-x.json", rutileCell},
       {"DoubleDashThenOptionLikeNames", {{"--help", plainList("", rutile)}}, "--out out -- --help", exitCompleted,
