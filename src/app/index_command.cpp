@@ -49,9 +49,9 @@ int indexOneFile(const input::PeakList& list, const IndexOptions& options) {
   output::writeExtinctionTable(std::cout, report);
   const std::size_t count = report.verdict.candidates.size();
   const std::string name = input::shownText(files.name);
-  std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input::shownText(list.sourceFile)
-            << "; files in " << input::shownText(files.directory.string()) << ": " << name << ".long, " << name
-            << ".short, " << name << ".json, " << name << ".svg, " << name << ".html"
+  std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for "
+            << input::shownText(list.sourceFile) << "; files in " << input::shownText(files.directory.string())
+            << ": " << name << ".long, " << name << ".short, " << name << ".json, " << name << ".svg, " << name << ".html"
             << (files.cif.empty() ? "" : ", " + name + ".cif") << "\n";
   if (options.requireCell && summaryOf(indexed).status != "indexed") return exitNoConvincingCell;
   return exitCompleted;
@@ -82,7 +82,9 @@ int runIndexCommand(const std::vector<std::string>& arguments) {
     return statusAfterInterrupt(noCell ? exitNoConvincingCell : exitCompleted);
   }
   try {
-    const input::PeakList list = readInputFile(options.inputs.front(), options);
+    const std::string& input = options.inputs.front();
+    const input::PeakList list =
+        input == standardInputArgument ? readStandardInput(options) : readInputFile(input, options);
     installInterruptSignals();
     return statusAfterInterrupt(indexOneFile(list, options));
   } catch (const input::InputError& error) {

@@ -38,23 +38,25 @@ std::string statusOf(const verdict::Verdict& verdict) {
   }
 }
 
-input::PeakList readStandardInput(const IndexOptions& options) {
-  input::PeakList list = input::readPeakListFrom(standardInputName, readStandardInputLines(), options.reading);
-  if (!options.resultName) {
-    list.notes.push_back(std::string("read from standard input: the results are named ") + standardInputName +
-                         " (--name gives them another name)");
-  }
+// The batch mode's search reads the lines as they are.
+input::PeakList asSearched(input::PeakList list, const IndexOptions& options) {
+  if (!options.keepKAlpha2 && !options.asBatch) lab::setAsideKAlpha2Companions(list);
   return list;
 }
 
 }  // namespace
 
 input::PeakList readInputFile(const std::string& input, const IndexOptions& options) {
-  input::PeakList list =
-      input == standardInputArgument ? readStandardInput(options) : input::readPeakList(input, options.reading);
-  // The batch mode's search reads the lines as they are.
-  if (!options.keepKAlpha2 && !options.asBatch) lab::setAsideKAlpha2Companions(list);
-  return list;
+  return asSearched(input::readPeakList(input, options.reading), options);
+}
+
+input::PeakList readStandardInput(const IndexOptions& options) {
+  input::PeakList list = input::readPeakListFrom(standardInputName, readStandardInputLines(), options.reading);
+  if (!options.resultName) {
+    list.notes.push_back(std::string("read from standard input: the results are named ") + standardInputName +
+                         " (--name gives them another name)");
+  }
+  return asSearched(std::move(list), options);
 }
 
 IndexedFile indexPeakListFile(const input::PeakList& list, const IndexOptions& options) {

@@ -17,9 +17,12 @@ struct IndexedFile {
   output::IndexReport report;
 };
 
-// Reads the file in whatever format it is, standard input for "-". Throws
-// input::InputError.
+// Reads the file in whatever format it is. Throws input::InputError.
 input::PeakList readInputFile(const std::string& input, const IndexOptions& options);
+
+// The same for `kavri index -`: the list on standard input, named stdin
+// (see readStandardInputLines).
+input::PeakList readStandardInput(const IndexOptions& options);
 
 // Runs the search and the verdict on the list and writes NAME.long, .short,
 // .json, .svg and .html, each under a temporary name until all are

@@ -1,4 +1,4 @@
-// The command line as a user and a script meet it: kavri FILE, one-line refusals, - for standard input, the exit status, notes once.
+// The command line as users and scripts meet it: kavri FILE, short refusals, - as stdin, exit status, notes once.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -57,7 +57,9 @@ std::string folderWith(const std::vector<std::string>& dataFiles) {
   return directory;
 }
 
-std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t lineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
