@@ -51,7 +51,8 @@ int indexOneFile(const input::PeakList& list, const IndexOptions& options) {
   const std::string name = input::shownText(files.name);
   std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for "
             << input::shownText(list.sourceFile) << "; files in " << input::shownText(files.directory.string())
-            << ": " << name << ".long, " << name << ".short, " << name << ".json, " << name << ".svg, " << name << ".html"
+            << ": " << name << ".long, " << name << ".short, " << name << ".json, " << name << ".svg, " << name
+            << ".html"
             << (files.cif.empty() ? "" : ", " + name + ".cif") << "\n";
   if (options.requireCell && summaryOf(indexed).status != "indexed") return exitNoConvincingCell;
   return exitCompleted;
