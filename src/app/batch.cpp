@@ -7,6 +7,7 @@
 #include <atomic>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "app/indexed_file.h"
@@ -65,6 +66,9 @@ class Batch {
     }
   }
 
+  // Files that had a note shown for an earlier file.
+  std::size_t filesWithNotesHeldBack() const { return filesWithNotesHeldBack_; }
+
   std::vector<output::FileSummary> run() {
     const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(options_.jobs), rows_.size());
     std::vector<std::thread> threads;
@@ -81,19 +85,19 @@ class Batch {
       const std::size_t i = next_++;
       if (i >= rows_.size()) return;
       started();
-      std::string notes;
+      std::vector<std::string> notes;
       output::FileSummary row = indexOne(options_.inputs[i], notes);
       finished(row, notes);
       rows_[i] = std::move(row);
     }
   }
 
-  output::FileSummary indexOne(const std::string& input, std::string& notes) const {
+  output::FileSummary indexOne(const std::string& input, std::vector<std::string>& notes) const {
     output::FileSummary row;
     row.input = input;
     try {
       const IndexInput read = readInputFile(input, options_);
-      for (const std::string& note : read.list.notes) notes += "  note: " + note + "\n";
+      notes = read.list.notes;
       try {
         return summaryOf(indexPeakListFile(read, options_));
       } catch (const input::InputError& error) {
@@ -116,12 +120,24 @@ class Batch {
     bar_.show(done_, running_);
   }
 
-  void finished(const output::FileSummary& row, const std::string& notes) {
+  // A note that an earlier file had already (the same wavelength taken for
+  // every file of a folder, say) is not shown again.
+  void finished(const output::FileSummary& row, const std::vector<std::string>& notes) {
     std::lock_guard<std::mutex> lock(console_);
     --running_;
     ++done_;
     bar_.clear();
-    std::cout << input::shownText(resultLine(row)) << "\n" << notes << std::flush;
+    std::cout << input::shownText(resultLine(row)) << "\n";
+    bool heldBack = false;
+    for (const std::string& note : notes) {
+      if (notesShown_.insert(note).second) {
+        std::cout << "  note: " << note << "\n";
+      } else {
+        heldBack = true;
+      }
+    }
+    if (heldBack) ++filesWithNotesHeldBack_;
+    std::cout << std::flush;
     bar_.show(done_, running_);
   }
 
@@ -131,6 +147,8 @@ class Batch {
   std::mutex console_;
   ProgressBar bar_;
   std::size_t done_ = 0, running_ = 0;
+  std::set<std::string> notesShown_;
+  std::size_t filesWithNotesHeldBack_ = 0;
 };
 
 // The names of the summary files in the folder of the summary.
@@ -248,16 +266,25 @@ fs::path summaryDirectory(const IndexOptions& options) {
   return first.empty() ? fs::path(".") : first;
 }
 
-bool runBatch(const IndexOptions& options) {
+BatchOutcome runBatch(const IndexOptions& options) {
   const fs::path directory = summaryDirectory(options);
   std::error_code error;
   fs::create_directories(directory, error);
   const IndexOptions perFile = perFileOptions(options);
-  const std::vector<output::FileSummary> rows = Batch(perFile).run();
+  Batch batch(perFile);
+  const std::vector<output::FileSummary> rows = batch.run();
   const bool written = writeSummaryFiles(rows, directory);
+  if (const std::size_t held = batch.filesWithNotesHeldBack(); held > 0) {
+    std::cout << "\n(each note is shown once: " << held << (held == 1 ? " file" : " files")
+              << " had a note shown above for an earlier file too; each NAME.json lists all of its file's notes)\n";
+  }
   std::cout << "\n" << countsLine(rows) << "; summary in " << (directory / "summary.csv").string() << ", "
             << (directory / "summary.jsonl").string() << " and " << (directory / "summary.html").string() << "\n";
-  return written && std::all_of(rows.begin(), rows.end(), completed);
+  BatchOutcome outcome;
+  outcome.everyFileCompleted = written && std::all_of(rows.begin(), rows.end(), completed);
+  outcome.everyFileIndexed =
+      std::all_of(rows.begin(), rows.end(), [](const output::FileSummary& row) { return row.status == "indexed"; });
+  return outcome;
 }
 
 }  // namespace kavri::app

@@ -24,8 +24,11 @@ std::filesystem::path summaryDirectory(const IndexOptions& options);
 // (its files and NAME.json), one console line per file as it ends; a file
 // that is refused or fails does not stop the others. After an interrupt
 // signal the running searches end as the key i ends them and no file is
-// started. Writes DIR/summary.csv and DIR/summary.jsonl. Returns whether
-// every file completed its run (with or without a candidate).
-bool runBatch(const IndexOptions& options);
+// started. Writes DIR/summary.csv and DIR/summary.jsonl.
+struct BatchOutcome {
+  bool everyFileCompleted = false;  // its run, with or without a candidate, and the summary written
+  bool everyFileIndexed = false;    // each with a convincing cell
+};
+BatchOutcome runBatch(const IndexOptions& options);
 
 }  // namespace kavri::app

@@ -19,6 +19,15 @@ namespace {
 constexpr int exitCompleted = 0;
 constexpr int exitRefused = 1;
 constexpr int exitUsage = 2;
+constexpr int exitNoConvincingCell = 3;  // with --require-cell
+
+// A wrong command line gets what is wrong and where the options are listed,
+// not the whole help. The first line is the message alone, as the Python
+// module raises it.
+int refuseCommandLine(const std::string& error) {
+  std::cerr << "kavri index: " << error << "\n(kavri index --help lists the options)\n";
+  return exitUsage;
+}
 
 // An interrupt signal ends `kavri index` as it ends the batch program: with
 // everything found so far written, and the shell's 128 + the signal's number.
@@ -27,8 +36,10 @@ int statusAfterInterrupt(int status) {
   return signal != 0 ? 128 + signal : status;
 }
 
-int indexOneFile(const std::string& input, const IndexOptions& options) {
-  const IndexInput read = readInputFile(input, options);
+// The list is read before the interrupt signals are caught, so that Ctrl-C
+// ends a wait on standard input at once.
+int indexOneFile(const IndexInput& read, const IndexOptions& options) {
+  const input::PeakList& list = read.list;
   writeReadingSummary(std::cout, read);
   std::cout << "\n";
   const IndexedFile indexed = indexPeakListFile(read, options);
@@ -39,11 +50,12 @@ int indexOneFile(const std::string& input, const IndexOptions& options) {
   output::writeExtinctionTable(std::cout, report);
   const std::size_t count = report.verdict.candidates.size();
   const std::string name = input::shownText(files.name);
-  std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for " << input::shownText(input)
-            << "; files in " << input::shownText(files.directory.string()) << ": " << name << ".long, " << name
-            << ".short, " << name << ".json, " << name << ".svg, " << name << ".html"
-            << (read.scan ? ", " + name + ".peaks.csv" : std::string())
+  std::cout << "\n" << count << (count == 1 ? " candidate" : " candidates") << " for "
+            << input::shownText(list.sourceFile) << "; files in " << input::shownText(files.directory.string())
+            << ": " << name << ".long, " << name << ".short, " << name << ".json, " << name << ".svg, " << name
+            << ".html" << (read.scan ? ", " + name + ".peaks.csv" : std::string())
             << (files.cif.empty() ? "" : ", " + name + ".cif") << "\n";
+  if (options.requireCell && summaryOf(indexed).status != "indexed") return exitNoConvincingCell;
   return exitCompleted;
 }
 
@@ -55,10 +67,7 @@ int runIndexCommand(const std::vector<std::string>& arguments) {
     std::cout << indexUsage();
     return exitCompleted;
   }
-  if (!parsed.error.empty()) {
-    std::cerr << "kavri index: " << parsed.error << "\n" << indexUsage();
-    return exitUsage;
-  }
+  if (!parsed.error.empty()) return refuseCommandLine(parsed.error);
   const IndexOptions& options = parsed.options;
   if (options.inputs.size() > 1) {
     std::string clash = outputNameClash(options);
@@ -67,10 +76,19 @@ int runIndexCommand(const std::vector<std::string>& arguments) {
       return exitUsage;
     }
   }
-  installInterruptSignals();
-  if (options.inputs.size() > 1) return statusAfterInterrupt(runBatch(options) ? exitCompleted : exitRefused);
+  if (options.inputs.size() > 1) {
+    installInterruptSignals();
+    const BatchOutcome outcome = runBatch(options);
+    if (!outcome.everyFileCompleted) return statusAfterInterrupt(exitRefused);
+    const bool noCell = options.requireCell && !outcome.everyFileIndexed;
+    return statusAfterInterrupt(noCell ? exitNoConvincingCell : exitCompleted);
+  }
   try {
-    return statusAfterInterrupt(indexOneFile(options.inputs.front(), options));
+    const std::string& input = options.inputs.front();
+    const IndexInput read =
+        input == standardInputArgument ? readStandardInput(options) : readInputFile(input, options);
+    installInterruptSignals();
+    return statusAfterInterrupt(indexOneFile(read, options));
   } catch (const input::InputError& error) {
     std::cout.flush();
     std::cerr << "kavri index: " << error.what() << "\n";

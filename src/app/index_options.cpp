@@ -117,6 +117,12 @@ const std::map<std::string, ValueOption>& valueOptions() {
          o.exportCandidate = n.value_or(1);
          return n ? std::string() : "--cell takes the rank of a candidate, from 1, not '" + v + "'";
        }},
+      {"--name",
+       [](IndexOptions& o, const std::string& v) {
+         o.resultName = v;
+         const bool sound = !v.empty() && v != "." && v != ".." && v.find('/') == std::string::npos;
+         return sound ? std::string() : "--name takes a file name without a folder, not '" + v + "'";
+       }},
       {"--vol", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--vol", "VOL", v, false); }},
       {"--cem", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--cem", "CEM", v, false); }},
       {"--merit", [](IndexOptions& o, const std::string& v) { return addSetting(o, "--merit", "MERIT", v, true); }},
@@ -180,6 +186,8 @@ ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
       o.kind = InputKind::peakList;
     } else if (name == "--no-ka2") {
       o.noAlpha2 = true;
+    } else if (name == "--require-cell") {
+      o.requireCell = true;
     } else if (name.size() > 1 && name[0] == '-') {
       parsed.error = "unknown option " + arguments[i];
       if (name[1] != '-') {
@@ -196,6 +204,12 @@ ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments) {
   if (o.showSearch && o.inputs.size() > 1) parsed.error = "--show-search shows one search: give one input file";
   const auto given = [&](const char* option) { return std::find(arguments.begin(), arguments.end(), option) != arguments.end(); };
   if (given("--scan") && given("--peaks")) parsed.error = "--scan and --peaks exclude each other";
+  if (o.resultName && o.inputs.size() > 1) parsed.error = "--name names the results of one input: give one input file";
+  const bool readsStandardInput =
+      std::find(o.inputs.begin(), o.inputs.end(), standardInputArgument) != o.inputs.end();
+  if (readsStandardInput && o.inputs.size() > 1) {
+    parsed.error = "- (standard input) is read alone: give it as the only input, or write ./- for a file named -";
+  }
   return parsed;
 }
 
@@ -216,7 +230,10 @@ std::string indexUsage() {
          "DIR/NAME.svg (the observed against the calculated lines of the best\n"
          "candidates) and DIR/NAME.html (a page with all of it), NAME being FILE's\n"
          "name without its extension; with several files also DIR/summary.csv,\n"
-         "DIR/summary.jsonl and DIR/summary.html, one row per file.\n"
+         "DIR/summary.jsonl and DIR/summary.html, one row per file. FILE - reads\n"
+         "standard input (cat peaks.txt | kavri index - --out DIR), NAME then\n"
+         "being stdin unless --name gives another, DIR the current folder unless\n"
+         "--out gives another; a terminal as standard input is refused.\n"
          "\n"
          "Unless the verdict is settled by then, further searches follow: on the\n"
          "lines corrected by trial zero shifts (up to +-0.25 deg 2theta), with one\n"
@@ -260,6 +277,7 @@ std::string indexUsage() {
          "Output and runs:\n"
          "  -o, --out DIR    folder for the output files (default: each FILE's folder;\n"
          "                   created if missing)\n"
+         "  --name NAME      name the result files NAME.long, ... instead (one FILE)\n"
          "  --jobs N         index N files at a time (default 1)\n"
          "  -j, --threads N  searches run side by side for each file (default: one per\n"
          "                   core, shared among the --jobs files)\n"
@@ -282,13 +300,20 @@ std::string indexUsage() {
          "                   lattice, the zero, the figures of merit and the indexed\n"
          "                   lines, for Rietveld and structure-solution programs\n"
          "  --cell N         export the N-th candidate instead of the best\n"
+         "  --require-cell   exit with status 3 when a run completes without a\n"
+         "                   convincing cell (below)\n"
          "  -h, --help       this text\n"
          "  --               the arguments after it are files, even those that start\n"
          "                   with '-'\n"
          "\n"
          "Exit status: 0 when every run completed (with or without a candidate), 1 when\n"
          "a file is refused or a file cannot be written, 2 for a wrong command line,\n"
-         "130 or 143 after SIGINT or SIGTERM (the results found so far are written).\n";
+         "130 or 143 after SIGINT or SIGTERM (the results found so far are written);\n"
+         "with --require-cell, 3 instead of 0 when a run completed without a\n"
+         "convincing cell: its verdict is doubtful or none, or too few lines were\n"
+         "given (the verdict word certain, probable or ambiguous is a cell found).\n"
+         "Without it a script reads verdict.word in NAME.json, or the status column\n"
+         "(indexed or not) of summary.csv.\n";
 }
 
 }  // namespace kavri::app

@@ -31,6 +31,8 @@ struct IndexOptions {
   bool exportCif = false;                      // --export cif: DIR/NAME.cif of one candidate
   int exportCandidate = 1;                     // --cell N: the candidate exported, from 1 (the best)
   bool passProgress = true;                    // "search passes 3 of 14" on a terminal (off in a batch)
+  std::optional<std::string> resultName;       // --name: NAME of the result files (one input)
+  bool requireCell = false;                    // --require-cell: exit status 3 when no convincing cell
   bool help = false;
 };
 
@@ -40,6 +42,9 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseIndexOptions(const std::vector<std::string>& arguments);
+
+// The input that stands for standard input.
+inline constexpr const char* standardInputArgument = "-";
 
 // The text of `kavri index --help`.
 std::string indexUsage();

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/index_run.h"
+#include "app/standard_input.h"
 #include "input/peak_list_file.h"
 #include "input/position_units.h"
 #include "input/shown_text.h"
@@ -68,16 +69,21 @@ std::string statusOf(const verdict::Verdict& verdict) {
   }
 }
 
+// The batch mode's search reads the lines as they are.
+input::PeakList asSearched(input::PeakList list, const IndexOptions& options) {
+  if (!options.keepKAlpha2 && !options.asBatch) lab::setAsideKAlpha2Companions(list);
+  return list;
+}
+
 }  // namespace
 
 IndexInput readInputFile(const std::string& input, const IndexOptions& options) {
   IndexInput read;
   std::string reason;
   if (!isScanInput(input, options, reason)) {
-    read.list = input::readPeakList(input, options.reading);
-    // The batch mode's search reads the lines as they are. (A scan's peaks
-    // are Kα1 positions already: its profile fit ties each Kα2 to its line.)
-    if (!options.keepKAlpha2 && !options.asBatch) lab::setAsideKAlpha2Companions(read.list);
+    // (A scan's peaks are Kα1 positions already: its profile fit ties each
+    // Kα2 to its line.)
+    read.list = asSearched(input::readPeakList(input, options.reading), options);
     return read;
   }
   scan::ScanAnalysis analysis =
@@ -85,6 +91,17 @@ IndexInput readInputFile(const std::string& input, const IndexOptions& options) 
   read.list = scan::peakListOfScan(analysis, options.reading);
   read.list.notes.insert(read.list.notes.begin(), "taken as a scan: " + reason);
   read.scan = std::make_shared<const scan::ScanAnalysis>(std::move(analysis));
+  return read;
+}
+
+IndexInput readStandardInput(const IndexOptions& options) {
+  IndexInput read;
+  read.list = input::readPeakListFrom(standardInputName, readStandardInputLines(), options.reading);
+  if (!options.resultName) {
+    read.list.notes.push_back(std::string("read from standard input: the results are named ") + standardInputName +
+                              " (--name gives them another name)");
+  }
+  read.list = asSearched(std::move(read.list), options);
   return read;
 }
 

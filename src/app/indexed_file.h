@@ -30,6 +30,10 @@ struct IndexInput {
 // --scan) goes through the peak search first. Throws input::InputError.
 IndexInput readInputFile(const std::string& input, const IndexOptions& options);
 
+// The same for `kavri index -`: the list on standard input, named stdin
+// (see readStandardInputLines).
+IndexInput readStandardInput(const IndexOptions& options);
+
 // Runs the search and the verdict on the list and writes NAME.long, .short,
 // .json, .svg, .html (and NAME.peaks.csv for a scan, NAME.cif when
 // exported), each under a temporary name until all are complete. Throws

@@ -27,7 +27,7 @@ OutputFiles outputFilesFor(const std::string& input, const IndexOptions& options
   const fs::path path(input);
   files.directory = options.outputDirectory ? fs::path(*options.outputDirectory) : path.parent_path();
   if (files.directory.empty()) files.directory = ".";
-  files.name = path.stem().string();
+  files.name = options.resultName ? *options.resultName : path.stem().string();
   files.longOutput = files.directory / (files.name + ".long");
   files.condensed = files.directory / (files.name + ".short");
   files.json = files.directory / (files.name + ".json");

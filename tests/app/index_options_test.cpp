@@ -46,6 +46,12 @@ TEST(IndexOptions, WrongValuesAreNamed) {
       {{"a", "--block", "0"}, "--block takes the number of a peak list"},
       {{"a", "--wave"}, "--wave needs a value"},
       {{"a", "b", "--show-search"}, "--show-search shows one search"},
+      {{"a", "b", "--name", "n"}, "--name names the results of one input"},
+      {{"a", "--name", "d/n"}, "--name takes a file name without a folder, not 'd/n'"},
+      {{"a", "--name", ".."}, "--name takes a file name without a folder"},
+      {{"a", "--name="}, "--name takes a file name without a folder, not ''"},
+      {{"a", "-"}, "- (standard input) is read alone"},
+      {{"-", "--", "-"}, "- (standard input) is read alone"},
       {{"a", "--frobnicate"}, "unknown option --frobnicate"},
       {{"-x.txt"}, "unknown option -x.txt (a file whose name starts with '-': put -- before it, or write ./-x.txt)"},
       {{"a", "--wave", "0"}, "--wave takes a wavelength in Å or a name: '0' is no wavelength of X-ray or neutron"},
@@ -68,7 +74,8 @@ TEST(IndexOptions, DoubleDashEndsTheOptionsAndADashAloneIsAFile) {
   };
   const Case cases[] = {
       {{"--", "-x.txt"}, {"-x.txt"}},
-      {{"a.txt", "--out", "o", "--", "--help", "--", "-"}, {"a.txt", "--help", "--", "-"}},
+      {{"a.txt", "--out", "o", "--", "--help", "--"}, {"a.txt", "--help", "--"}},
+      {{"--", "-"}, {"-"}},  // standard input, as with cat -- -
       {{"./-x.txt"}, {"./-x.txt"}},
       {{"-"}, {"-"}},
       {{"--out", "-dir", "a.txt"}, {"a.txt"}},  // an option's value may start with '-'

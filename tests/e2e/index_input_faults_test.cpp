@@ -216,7 +216,8 @@ std::vector<InputFault> inputFaults() {
        {"Read --help: a plain peak list"}, {"Usage:"}, "out/--help.json", rutileCell},
       {"DotSlashNameStillWorks", {{"-x.txt", plainList("", rutile)}}, "./-x.txt --out out", exitCompleted,
        {"Read ./-x.txt"}, {"unknown option"}, "out/-x.json", rutileCell},
-      {"DashAloneIsNoOption", {}, "-", exitRefused, {"kavri index: -"}, {"unknown option", "Usage:"}},
+      {"DashAloneIsNoOptionButStandardInput", {}, "-", exitRefused,
+       {"kavri index: stdin: nothing came on standard input"}, {"unknown option", "Usage:"}},
       // Repeated peaks are named and read once; negative intensities refused at their line.
       {"EveryPeakTwiceReadOnce", {{"twice.pkslst", savedPeaks(rutile, 2)}}, "twice.pkslst --out out", exitCompleted,
        {"note: 20 positions are listed more than once, each read as one line (the first listing kept): "

@@ -233,7 +233,8 @@ TEST_F(ProgramEntry, HelpAndVersion) {
 }
 
 TEST_F(ProgramEntry, WrongArgumentsShowTheUsageOnTheErrorStream) {
-  for (const char* arguments : {"in.dat", "in.dat a", "in.dat a b c", "--verbose", "in.dat --help b"}) {
+  // A single argument is answered before the search program starts (tests/e2e/command_line_habits_test.cpp).
+  for (const char* arguments : {"in.dat a", "in.dat a b c", "in.dat --help b"}) {
     const Result result = run(arguments);
     EXPECT_EQ(result.status, 2) << arguments;
     EXPECT_EQ(result.out, "") << arguments;
