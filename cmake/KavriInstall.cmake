@@ -3,7 +3,7 @@ include(GNUInstallDirs)
 
 # The manual page, written by the program's own help texts at build time.
 add_executable(kavri_make_manual_page tools/manual/make_manual_page.cpp)
-target_link_libraries(kavri_make_manual_page PRIVATE kavri_app)
+target_link_libraries(kavri_make_manual_page PRIVATE kavri_app kavri_scan_client)
 target_compile_definitions(kavri_make_manual_page PRIVATE KAVRI_VERSION="${PROJECT_VERSION}")
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/kavri.1
@@ -13,6 +13,8 @@ add_custom_command(
 add_custom_target(kavri_manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/kavri.1)
 
 install(TARGETS kavri RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+# The reader of the scan formats that need shared libraries, run by kavri.
+install(TARGETS kavri-read-scan RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kavri COMPONENT program)
 install(FILES ${CMAKE_BINARY_DIR}/kavri.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 install(FILES README.md docs/index-result.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT program
@@ -37,7 +39,8 @@ if(KAVRI_TESTS AND TARGET _kavri)
   foreach(mode install package)
     add_test(NAME installed.${mode}
              COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/installed_program_test.sh ${mode} ${CMAKE_BINARY_DIR}
-                     ${PROJECT_SOURCE_DIR}/examples ${KAVRI_PYTHON_EXECUTABLE})
+                     ${PROJECT_SOURCE_DIR}/examples ${KAVRI_PYTHON_EXECUTABLE}
+                     ${PROJECT_SOURCE_DIR}/tests/data/scans/LaB6_Jan2018.raw)
     set_tests_properties(installed.${mode} PROPERTIES LABELS install TIMEOUT 600)
   endforeach()
 endif()

@@ -1,4 +1,4 @@
-// Rigaku scans: .ras text (*RAS_HEADER_START ... *RAS_INT_START) and .rasx (a zip of Profile*.txt and the conditions' XML).
+// Rigaku .ras scans: text, *RAS_HEADER_START ... *RAS_INT_START ... *RAS_INT_END.
 #pragma once
 
 #include <string>
@@ -17,10 +17,10 @@ bool looksLikeRigakuRas(std::string_view text);
 // input::InputError naming the line.
 MeasuredScan readRigakuRas(const std::string& path, std::string_view text);
 
-// Whether the archive's members make a .rasx (a Profile*.txt member).
-bool isRigakuRasx(const std::vector<std::string>& memberNames);
-
-MeasuredScan readRigakuRasx(const std::string& path, const std::string& bytes,
-                            const std::vector<std::string>& memberNames);
+// Shared with the .rasx reader, whose Profile member holds the same rows:
+// text without blanks and quotes around it, and one row of 2θ, the count
+// and an optional attenuator factor (throws input::InputError at the line).
+std::string_view trimmedRigakuText(std::string_view text);
+void takeRigakuPoint(const std::string& path, int lineNumber, std::string_view line, MeasuredScan& scan);
 
 }  // namespace kavri::scan

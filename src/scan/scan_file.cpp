@@ -7,14 +7,12 @@
 
 #include "input/input_file.h"
 #include "input/text_encoding.h"
-#include "scan/bruker_brml_scan.h"
 #include "scan/column_scan.h"
 #include "scan/gsas_raw_scan.h"
 #include "scan/rigaku_scan.h"
 #include "scan/scan_bytes.h"
 #include "scan/scan_checks.h"
-#include "scan/xylib_scan.h"
-#include "scan/zip_archive.h"
+#include "scan/shared_library_formats.h"
 
 namespace kavri::scan {
 namespace {
@@ -25,13 +23,6 @@ constexpr std::size_t fewestScanPoints = 100;
 constexpr double regularShare = 0.9;       // of the steps within...
 constexpr double stepTolerance = 0.02;     // ...2 % of the median step
 
-MeasuredScan readArchive(const std::string& path, const std::string& bytes) {
-  const std::vector<std::string> names = zipMemberNames(path, bytes);
-  if (isBrukerBrml(names)) return readBrukerBrml(path, bytes, names);
-  if (isRigakuRasx(names)) return readRigakuRasx(path, bytes, names);
-  throw input::InputError(path, 0, "a zip archive with no scan in it (neither a Bruker .brml nor a Rigaku .rasx)");
-}
-
 bool looksLikeXml(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && text[first] == '<';
@@ -39,8 +30,7 @@ bool looksLikeXml(std::string_view text) {
 
 MeasuredScan readAnyScan(const std::string& path, const std::string& bytes) {
   if (bytes.empty()) throw input::InputError(path, 0, "the file is empty");
-  if (looksLikeZip(bytes)) return readArchive(path, bytes);
-  if (const std::optional<std::string> format = xylibFormatOf(path, bytes)) return readXylibScan(path, bytes, *format);
+  if (std::optional<MeasuredScan> scan = readSharedLibraryFormat(path, bytes)) return std::move(*scan);
   const std::string text = input::utf8TextOf(bytes);
   if (looksLikeRigakuRas(text)) return readRigakuRas(path, text);
   if (looksLikeGsasRaw(text)) return readGsasRawScan(path, text);
@@ -95,8 +85,9 @@ MeasuredScan readScan(const std::string& path) { return readScanFrom(path, readS
 
 ScanOrPeakList tellScanFromPeakList(const std::string& path, const std::string& bytes) {
   ScanOrPeakList answer;
-  if (looksLikeZip(bytes)) return {true, "a zip archive"};
-  if (const std::optional<std::string> format = xylibFormatOf(path, bytes)) return {true, scanFormatDescription(*format)};
+  if (const std::optional<std::string> format = sharedLibraryFormatOf(path, bytes)) {
+    return {true, *format == "zip" ? std::string("a zip archive") : scanFormatDescription(*format)};
+  }
   const std::string text = input::utf8TextOf(bytes);
   if (looksLikeRigakuRas(text)) return {true, "a Rigaku RAS file"};
   if (looksLikeGsasRaw(text)) return {true, "a GSAS raw file (a BANK line)"};

@@ -1,9 +1,9 @@
 #!/bin/sh
 # What `cmake --install` and the Debian package put in place works from there: the program indexes an
 # example, the manual page renders, the Python module imports and indexes.
-#   installed_program_test.sh install|package BUILD EXAMPLES PYTHON
+#   installed_program_test.sh install|package BUILD EXAMPLES PYTHON SCAN
 set -eu
-mode=$1 build=$2 examples=$3 python=$4
+mode=$1 build=$2 examples=$3 python=$4 scan=$5
 work=$(mktemp -d "${TMPDIR:-/tmp}/kavri-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 
@@ -25,6 +25,10 @@ fi
   fail "the installed kavri index"
 grep -q "tP, tetragonal primitive" "$work/console.txt" || fail "the installed program did not find rutile's cell"
 test -s "$work/out/tetragonal-rutile.json" || fail "no NAME.json from the installed program"
+# A binary scan goes through the reader program installed in libexec/kavri.
+"$root/bin/kavri" index "$scan" --out "$work/out" > "$work/scan.txt" 2>&1 ||
+  { cat "$work/scan.txt" >&2; fail "the installed program on a RAW scan"; }
+grep -q "a Bruker RAW scan" "$work/scan.txt" || fail "the installed program did not read the RAW scan"
 
 page="$root/share/man/man1/kavri.1"
 test -s "$page" || fail "no manual page at $page"

@@ -1,5 +1,5 @@
 // Small look-ups in the XML of instrument files: an element by its name anywhere, its value as text or number.
-#include "scan/xml_values.h"
+#include "scanformats/xml_values.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,5 +1,5 @@
 // The members of a zip archive held in memory (Bruker .brml, Rigaku .rasx), read with libzip.
-#include "scan/zip_archive.h"
+#include "scanformats/zip_archive.h"
 
 #include <zip.h>
 

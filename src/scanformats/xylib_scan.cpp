@@ -1,5 +1,5 @@
 // Scans in the formats xylib reads (Bruker RAW and UXD, PANalytical XRDML, Philips RD and UDF, Rigaku DAT, Sietronics CPI, DBWS, pdCIF, ...).
-#include "scan/xylib_scan.h"
+#include "scanformats/xylib_scan.h"
 
 #include <xylib/xylib.h>
 
@@ -9,7 +9,7 @@
 
 #include "input/input_file.h"
 #include "scan/number_tokens.h"
-#include "scan/xml_values.h"
+#include "scanformats/xml_values.h"
 
 // xylib's readers lose the blocks they were filling when they give up on a
 // damaged file (a RAW cut short): a leak of the library's, a few hundred

@@ -1,5 +1,5 @@
 // Bruker .brml files (DIFFRAC.SUITE): a zip archive whose Experiment0/RawData0.xml holds the scan as <Datum> rows.
-#include "scan/bruker_brml_scan.h"
+#include "scanformats/bruker_brml_scan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include "input/input_file.h"
 #include "scan/number_tokens.h"
-#include "scan/xml_values.h"
-#include "scan/zip_archive.h"
+#include "scanformats/xml_values.h"
+#include "scanformats/zip_archive.h"
 
 namespace kavri::scan {
 namespace {
