@@ -64,10 +64,12 @@ Centring centringShownByLines(const ObservedData& data, const LatticeFit& primit
 }
 
 Candidate candidateOf(const ObservedData& data, BravaisType type, Centring centring, const UnitCell& start,
-                      double startZero, const CandidateOrigin& origin, const VerdictSettings& settings) {
+                      const ScaleCorrection& startScale, const CandidateOrigin& origin,
+                      const VerdictSettings& settings) {
   FitSettings fitSettings = settings.fit;
   fitSettings.refineZero = settings.refineZero;
-  fitSettings.startZero = startZero;
+  fitSettings.startZero = startScale.zero;
+  fitSettings.startDisplacement = startScale.displacement;
   Candidate candidate;
   candidate.lattice = type;
   candidate.origin = origin;
@@ -155,20 +157,22 @@ std::vector<Candidate> candidatesOf(const ObservedData& data, const AnnouncedSol
   const BravaisType searchType = bravaisTypeOf(searchSystem, centring);
 
   // The lattice in its standard setting: the highest symmetry the metric
-  // has, and the search's own lattice beside it when that is lower.
+  // has, and the search's own lattice beside it when that is lower. Each
+  // starts from the primitive fit's whole scale correction, displacement
+  // included: its zero alone may lie far from the lines' actual shift.
   const std::vector<LatticeMatch> matches = classifyLattice(primitive.cell, centring, settings.latticeTolerance);
   if (matches.empty()) {
-    candidates.push_back(candidateOf(data, searchType, centring, primitive.cell, primitive.zero, origin, settings));
+    candidates.push_back(candidateOf(data, searchType, centring, primitive.cell, primitive.scale(), origin, settings));
     return candidates;
   }
   const LatticeMatch& best = matches.front();
-  candidates.push_back(candidateOf(data, best.type, best.centring, best.conventional, primitive.zero, origin, settings));
+  candidates.push_back(candidateOf(data, best.type, best.centring, best.conventional, primitive.scale(), origin, settings));
   if (best.type == searchType) return candidates;
   const auto own = std::find_if(matches.begin(), matches.end(), [&](const LatticeMatch& m) { return m.type == searchType; });
   if (own != matches.end()) {
-    candidates.push_back(candidateOf(data, own->type, own->centring, own->conventional, primitive.zero, origin, settings));
+    candidates.push_back(candidateOf(data, own->type, own->centring, own->conventional, primitive.scale(), origin, settings));
   } else {
-    candidates.push_back(candidateOf(data, searchType, centring, primitive.cell, primitive.zero, origin, settings));
+    candidates.push_back(candidateOf(data, searchType, centring, primitive.cell, primitive.scale(), origin, settings));
   }
   return candidates;
 }

@@ -259,15 +259,26 @@ std::string displacementNote(const LatticeFit& fit) {
   return text;
 }
 
+// The zero whose constant shift is nearest, in least squares over the
+// observed lines, to the shifts of the start's zero and displacement.
+double startZeroOf(const ObservedData& data, const FitSettings& settings) {
+  if (settings.startDisplacement == 0.0 || data.lines.empty()) return settings.startZero;
+  const ScaleCorrection start{settings.startZero, settings.startDisplacement};
+  double sum = 0.0;
+  for (const ObservedLine& line : data.lines) sum += start.shiftAt(line.twoTheta);
+  return sum / static_cast<double>(data.lines.size());
+}
+
 }  // namespace
 
 LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring centring, const UnitCell& start,
                       const FitSettings& settings) {
   const std::vector<double> startParameters = parametersOf(system, reciprocalMetricOf(start));
+  const double startZero = startZeroOf(data, settings);
   LatticeFit fit;
   const bool zeroWanted = settings.refineZero && data.onTwoThetaScale;
   if (zeroWanted) {
-    Trial trial{startParameters, settings.startZero, true};
+    Trial trial{startParameters, startZero, true};
     bool refined = refine(data, system, centring, settings, trial, fit) && std::fabs(trial.zero) <= settings.zeroBound;
     // The zero and a start cell's error can trade places while the windows
     // are wide, and a free zero then leads the cell into a false minimum.
@@ -275,7 +286,7 @@ LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring c
     // is kept when it indexes more of the lines, and where even that does
     // not reach the cell refined alone, the cell is given without a zero
     // (its refinement with one starts again from this cell).
-    Trial cellFirst{startParameters, settings.startZero, false};
+    Trial cellFirst{startParameters, startZero, false};
     LatticeFit cellFit;
     const bool cellOk = refine(data, system, centring, settings, cellFirst, cellFit);
     if (cellOk) {
@@ -283,7 +294,7 @@ LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring c
       // from the first cycle, so that the zero cannot wander again.
       FitSettings narrow = settings;
       narrow.searchWindow = settings.finalWindow;
-      Trial thenZero{cellFirst.parameters, settings.startZero, true};
+      Trial thenZero{cellFirst.parameters, startZero, true};
       LatticeFit thenFit;
       if (refine(data, system, centring, narrow, thenZero, thenFit) && std::fabs(thenZero.zero) <= settings.zeroBound &&
           (!refined || indexedCount(thenFit) > indexedCount(fit))) {
@@ -305,7 +316,7 @@ LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring c
       return fit;
     }
   }
-  Trial trial{startParameters, zeroWanted ? 0.0 : settings.startZero, false};
+  Trial trial{startParameters, zeroWanted ? 0.0 : startZero, false};
   if (refine(data, system, centring, settings, trial, fit)) {
     fit.status = zeroWanted ? LatticeFit::Status::refinedWithoutZero : LatticeFit::Status::refined;
     if (zeroWanted) fit.note = "zero point not refined: the fit with it failed or moved it beyond the bound";

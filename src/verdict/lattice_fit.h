@@ -14,6 +14,11 @@ namespace kavri::verdict {
 struct FitSettings {
   bool refineZero = false;     // fit a zero point of the 2θ scale (angle data only)
   double startZero = 0.0;      // degrees 2θ, the zero to start from
+  // degrees 2θ at θ = 0: the displacement of the fit the start cell comes
+  // from. The fit starts from the zero that shifts the lines as that zero
+  // and displacement together do (see fitLattice), and frees a displacement
+  // of its own only where the data show it.
+  double startDisplacement = 0.0;
   double zeroBound = 0.55;     // a fit that moves the zero further is not kept (the searched range and a step)
   // A sample-displacement term D·cos θ besides (or instead of) the zero,
   // kept only where the data show it (see fitLattice); angle data only.
@@ -81,7 +86,13 @@ struct LatticeFit {
 // of the one added parameter, the square root of the F test on the sums of
 // squares; Hamilton, Acta Cryst. 18 (1965) 502). When the zero of that fit
 // is then itself not significant, the displacement alone is tried and kept
-// on the same terms.
+// on the same terms. A start with a displacement (a cell handed on from a
+// fit that kept one) starts from the single zero nearest, in least squares
+// over the observed lines, to the shifts of that zero and displacement: the
+// two are strongly correlated over a short range of angles and may stand far
+// from zero with opposite signs while their sum is small, so the zero alone
+// would shift every line by about the displacement and start the fit in a
+// false minimum.
 LatticeFit fitLattice(const ObservedData& data, LatticeSystem system, Centring centring,
                       const UnitCell& start, const FitSettings& settings);
 

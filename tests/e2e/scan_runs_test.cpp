@@ -48,38 +48,28 @@ int rankOfTruth(const nlohmann::json& result, const nlohmann::json& truth) {
   return -1;
 }
 
-struct MeasuredCase {
-  const char* scan;
-  bool publishedCellFirst;  // else only among the candidates
-};
-
-// The published cell is found in every scan. LaB6 scanned to 70° gives
-// eight lines, which an orthorhombic cell of a third of the volume indexes
-// as well, and in the yttria scan a primitive cubic cell of half the volume
-// that leaves lines unindexed reaches a higher M(20): which of such cells
-// ranks first belongs to the verdict (issue 23), so here those two need
-// only be found.
-const MeasuredCase measuredCases[] = {
-    {"PBSO4.XRA", true}, {"CPD-Y2O3.PRN", false}, {"Tutorial_01.xye", true}, {"LaB6_Jan2018.raw", false}};
+// Each measured scan gives its published cell first, past its own snare:
+// LaB6 scanned to 70° (eight lines, which an orthorhombic cell of a third of
+// the volume indexes as well), yttria (where a primitive cubic cell of half
+// the volume leaves lines unindexed), lead sulphate (100 lines to 160°) and
+// hydrochlorothiazide (a synchrotron scan whose monoclinic cell the search
+// finds in another setting than the conventional one, refined with a zero
+// and a displacement of opposite signs).
+const char* const measuredScans[] = {"PBSO4.XRA", "CPD-Y2O3.PRN", "Tutorial_01.xye", "LaB6_Jan2018.raw"};
 
 TEST(ScanRuns, EachMeasuredScanGivesItsPublishedCell) {
   const auto schema = testing::JsonSchemaCheck::fromFile(KAVRI_DOCS "/index-result.schema.json");
-  for (const MeasuredCase& c : measuredCases) {
-    SCOPED_TRACE(c.scan);
+  for (const char* scan : measuredScans) {
+    SCOPED_TRACE(scan);
     const std::string folder = freshDirectory();
-    const nlohmann::json truth = truthOf(c.scan);
-    const std::string name = fs::path(c.scan).stem().string();
-    const RawRun run = runRawIn(folder, "", "index " + copied(folder, c.scan) + waveOption(truth) + " --out out", 600);
+    const nlohmann::json truth = truthOf(scan);
+    const std::string name = fs::path(scan).stem().string();
+    const RawRun run = runRawIn(folder, "", "index " + copied(folder, scan) + waveOption(truth) + " --out out", 600);
     ASSERT_EQ(run.exitStatus, 0) << run.console;
     EXPECT_NE(run.console.find("note: taken as a scan"), std::string::npos) << run.console;
     const nlohmann::json result = nlohmann::json::parse(readFile(folder + "/out/" + name + ".json"));
     EXPECT_TRUE(schema.errorsOf(result).empty());
-    const int rank = rankOfTruth(result, truth);
-    if (c.publishedCellFirst) {
-      EXPECT_EQ(rank, 1) << result["candidates"][0].dump();
-    } else {
-      EXPECT_GE(rank, 1);
-    }
+    EXPECT_EQ(rankOfTruth(result, truth), 1) << result["candidates"][0].dump();
     ASSERT_TRUE(result.contains("peaks"));
     EXPECT_GE(result["peaks"].size(), 8u);
     EXPECT_TRUE(fs::exists(folder + "/out/" + name + ".peaks.csv"));

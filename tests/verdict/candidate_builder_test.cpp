@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/crystal_system.h"
 #include "synthetic_pattern.h"
 #include "verdict/verdict.h"
@@ -64,6 +67,59 @@ TEST(CandidateBuilder, CentredLatticesAnnouncedAsPrimitiveComeOutCentred) {
     EXPECT_EQ(verdict.best()->merit.unindexedAll, 0);
     EXPECT_NEAR(verdict.best()->fit.volume, volumeOf(c.cell), 0.01 * volumeOf(c.cell));
     EXPECT_NEAR(verdict.best()->fit.zero, 0.03, 0.005);
+  }
+}
+
+int indexedCount(const LatticeFit& fit) {
+  return static_cast<int>(std::count_if(fit.matches.begin(), fit.matches.end(), [](const LineMatch& m) { return m.indexed; }));
+}
+
+// The search may announce a monoclinic lattice in another cell than the
+// conventional one (hydrochlorothiazide's 9.988 8.500 7.319 Å, β 111.90°,
+// for 7.317 8.498 9.938 Å, β 111.19°: a + c, b, −a). The conventional cell
+// is then refined again, and must start from the scale the search's cell was
+// refined to: a zero and a displacement of opposite signs, each 0.4°, shift
+// the lines of a short range of angles by hundredths of a degree only, so a
+// start from the zero alone put every line 0.4° off and led the fit to a
+// false cell indexing half of the lines.
+TEST(CandidateBuilder, TheConventionalCellRefinesToTheLatticeOfTheSearchCell) {
+  struct Case {
+    const char* name;
+    double zero, displacement;
+  };
+  const Case cases[] = {
+      {"a zero and a displacement of opposite signs", -0.40, 0.40},
+      {"a displacement alone", 0.0, 0.10},
+      {"a zero alone", 0.10, 0.0},
+  };
+  const UnitCell conventional{7.31696, 8.49777, 9.93817, 90, 111.1893, 90};
+  const Matrix3 searchBasis{{{1, 0, 1}, {0, 1, 0}, {-1, 0, 0}}};
+  const UnitCell searchCell = cellOf(transformMetric(metricOf(conventional), searchBasis));
+  ASSERT_GT(std::fabs(searchCell.a - conventional.a), 2.0);  // another cell of the same lattice
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // 60 lines of a synchrotron scan, 2θ up to about 30°.
+    testing::PatternRecipe recipe{conventional, Centring::P, 60, c.zero, 1.1294, 0.0003};
+    recipe.displacement = c.displacement;
+    const ObservedData data = testing::syntheticPattern(recipe);
+    VerdictSettings settings;
+    settings.fit.refineDisplacement = true;
+    FitSettings searchFit = settings.fit;
+    searchFit.refineZero = true;
+    const LatticeFit ofSearchCell = fitLattice(data, LatticeSystem::monoclinic, Centring::P, searchCell, searchFit);
+    ASSERT_EQ(indexedCount(ofSearchCell), recipe.lines);
+
+    FoundSolution found{announced(monoclinic, searchCell, data.wavelength), CandidateOrigin{}};
+    const std::vector<Candidate> candidates = candidatesOf(data, found.solution, found.origin, settings);
+    ASSERT_FALSE(candidates.empty());
+    const Candidate& first = candidates.front();
+    EXPECT_EQ(symbolOf(first.lattice), "mP");
+    EXPECT_EQ(indexedCount(first.fit), indexedCount(ofSearchCell));
+    EXPECT_NEAR(first.fit.volume, ofSearchCell.volume, 1e-3 * ofSearchCell.volume);
+    EXPECT_NEAR(first.fit.cell.a, conventional.a, 0.01);
+    EXPECT_NEAR(first.fit.cell.b, conventional.b, 0.01);
+    EXPECT_NEAR(first.fit.cell.c, conventional.c, 0.01);
+    EXPECT_NEAR(first.fit.cell.beta, conventional.beta, 0.05);
   }
 }
 
