@@ -28,7 +28,7 @@ class Schedule {
 
   ScheduledSearch run() {
     runStage({PassSpec{}});
-    if (!settings_.furtherPasses) return std::move(search_);
+    if (!settings_.furtherPasses) return finished();
     // The limit the search on the data as given took (the cards, else the defaults).
     const double sinSquareLimit = input::readWithCore(search_.passes.front().dataSetText).params.SSQTL;
     const int testLines = linesBelowSinSquareLimit(data_, sinSquareLimit);
@@ -46,10 +46,15 @@ class Schedule {
       if (isSettled(search_.verdict, zeroRefined(), searchedZeros(), triedLeftOut_, testLines)) break;
       runStage(plan());
     }
-    return std::move(search_);
+    return finished();
   }
 
  private:
+  ScheduledSearch finished() {
+    search_.verdict = verdict::withDerivedCells(data_, std::move(search_.verdict), settings_.verdict);
+    return std::move(search_);
+  }
+
   bool zeroRefined() const { return settings_.verdict.refineZero; }
   // Only where a zero error can be (see PeakList::wavelengthStated).
   bool canCorrectZero() const { return data_.onTwoThetaScale; }

@@ -70,6 +70,27 @@ void addIfNew(std::vector<UnitCell>& cells, const UnitCell& original, const Matr
   cells.push_back(reduced);
 }
 
+int indexedAmongFirst(const std::vector<LineMatch>& matches, int lines) {
+  int indexed = 0;
+  for (int i = 0; i < lines && i < static_cast<int>(matches.size()); ++i) indexed += matches[i].indexed ? 1 : 0;
+  return indexed;
+}
+
+// Before it is refined, a derived cell on its parent's scale must index as
+// many of the first N lines as the parent does in its final window: its
+// metric is the parent's own, so a true neighbour fits from the start, and
+// most of the fifty neighbours of a lattice index far fewer.
+bool indexesAsManyAsItsParent(const ObservedData& data, const UnitCell& cell, const Candidate& parent,
+                              const FitSettings& fit) {
+  if (parent.fit.calculated.empty()) return false;
+  const std::vector<CalculatedLine> calculated =
+      calculatedLines(reciprocalMetricOf(cell), Centring::P, parent.fit.calculated.back().q);
+  if (calculated.empty()) return false;
+  const std::vector<LineMatch> matches = indexLines(data, calculated, parent.fit.scale(), fit.finalWindow);
+  const int lines = parent.merit.lines;
+  return indexedAmongFirst(matches, lines) >= lines - parent.merit.unindexedInFirst;
+}
+
 }  // namespace
 
 std::vector<UnitCell> derivedCellsOf(const UnitCell& reducedPrimitive) {
@@ -102,6 +123,7 @@ std::vector<Candidate> derivedCandidates(const ObservedData& data, const std::ve
     origin.passDescription = "a cell derived from the candidate of rank " + std::to_string(parent.rank) +
                              " (" + origin.passDescription + ")";
     for (const UnitCell& cell : derivedCellsOf(parent.reducedCell)) {
+      if (!indexesAsManyAsItsParent(data, cell, parent, settings.fit)) continue;
       for (Candidate& c : candidatesOfCell(data, cell, parent.fit.zero, origin, settings)) {
         if (evidenceOf(c) > parentEvidence) derived.push_back(std::move(c));
       }
