@@ -119,7 +119,7 @@ std::vector<Candidate> derivedCandidates(const ObservedData& data, const std::ve
     ++parents;
     const double parentEvidence = evidenceOf(parent);
     CandidateOrigin origin = parent.origin;
-    origin.pass = "derived";
+    origin.pass = "derived cell";
     origin.passDescription = "a cell derived from the candidate of rank " + std::to_string(parent.rank) +
                              " (" + origin.passDescription + ")";
     for (const UnitCell& cell : derivedCellsOf(parent.reducedCell)) {

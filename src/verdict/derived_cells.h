@@ -29,7 +29,7 @@ std::vector<UnitCell> derivedCellsOf(const UnitCell& reducedPrimitive);
 constexpr int leadingCandidatesToDerive = 2;
 
 // The candidates of the derived cells of the leading ranked candidates,
-// each refined from its parent's zero (origin: pass "derived"). A derived
+// each refined from its parent's zero (origin: pass "derived cell"). A derived
 // cell is a hypothesis of the verdict's own, not a search's: it enters the
 // ranking only when its lines give more evidence than its parent's.
 std::vector<Candidate> derivedCandidates(const ObservedData& data, const std::vector<Candidate>& ranked,
