@@ -240,6 +240,9 @@ bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vec
   const bool fewTestLines = testLines < settledTestLines;
   if (fewTestLines && best->merit.M < settledMeritOnFewTestLines) return false;
   if (!fitsByItsLines(*best)) return false;
+  // A certain verdict (every one of the first lines indexed, no rival) is
+  // not waiting for a better zero: a pass nearer its zero finds that cell.
+  if (verdict.confidence.word == verdict::ConfidenceWord::certain) return true;
   // Some pass searched the lines corrected by about the best zero (with a
   // displacement, the shift of the first lines, where the test lines lie).
   const double shift = searchedShiftOf(*best);
