@@ -28,7 +28,7 @@ class Schedule {
 
   ScheduledSearch run() {
     runStage({PassSpec{}});
-    if (!settings_.furtherPasses) return std::move(search_);
+    if (!settings_.furtherPasses) return finished();
     // The limit the search on the data as given took (the cards, else the defaults).
     const double sinSquareLimit = input::readWithCore(search_.passes.front().dataSetText).params.SSQTL;
     const int testLines = linesBelowSinSquareLimit(data_, sinSquareLimit);
@@ -46,10 +46,15 @@ class Schedule {
       if (isSettled(search_.verdict, zeroRefined(), searchedZeros(), triedLeftOut_, testLines)) break;
       runStage(plan());
     }
-    return std::move(search_);
+    return finished();
   }
 
  private:
+  ScheduledSearch finished() {
+    search_.verdict = verdict::withDerivedCells(data_, std::move(search_.verdict), settings_.verdict);
+    return std::move(search_);
+  }
+
   bool zeroRefined() const { return settings_.verdict.refineZero; }
   // Only where a zero error can be (see PeakList::wavelengthStated).
   bool canCorrectZero() const { return data_.onTwoThetaScale; }
@@ -235,6 +240,9 @@ bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vec
   const bool fewTestLines = testLines < settledTestLines;
   if (fewTestLines && best->merit.M < settledMeritOnFewTestLines) return false;
   if (!fitsByItsLines(*best)) return false;
+  // A certain verdict (every one of the first lines indexed, no rival) is
+  // not waiting for a better zero: a pass nearer its zero finds that cell.
+  if (verdict.confidence.word == verdict::ConfidenceWord::certain) return true;
   // Some pass searched the lines corrected by about the best zero (with a
   // displacement, the shift of the first lines, where the test lines lie).
   const double shift = searchedShiftOf(*best);

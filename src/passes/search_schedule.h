@@ -42,8 +42,9 @@ struct ScheduledSearch {
 // either indexes every one of the first 20 lines or leaves unindexed only
 // lines (at most settledUnindexed) that a pass has already left out: a
 // further pass would search the same data, at another zero or without
-// other lines, for a cell the best one already explains. No further pass
-// is run then. Never settled, whatever M(20) says:
+// other lines, for a cell the best one already explains. A certain verdict
+// (confidence.h) is settled whatever zero the passes searched. No further
+// pass is run then. Never settled, whatever M(20) says:
 // - when fewer than settledTestLines observed lines lie below the search's
 //   sin²θ limit (SSQTL): the trial cells come from so few lines that one
 //   wrong line (an impurity, a Kα2 line, a zero error) spoils them all;

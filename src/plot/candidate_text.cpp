@@ -60,7 +60,9 @@ std::string meritText(const verdict::Candidate& candidate) {
 
 std::string zeroText(const verdict::Candidate& candidate, bool refineZero) {
   const verdict::LatticeFit& fit = candidate.fit;
-  if (!refineZero || fit.status != verdict::LatticeFit::Status::refined) return "";
+  // Only a refined zero is a result; a fixed one (a displacement-only fit,
+  // a d-list without wavelength) is the pass's trial value, not worth printing.
+  if (!refineZero || fit.status != verdict::LatticeFit::Status::refined || !fit.zeroRefined) return "";
   std::string value = output::withUncertainty(fit.zero, fit.zeroEsd, 4);
   if (!value.empty() && value[0] == '-') value = "−" + value.substr(1);
   return "zero = " + value + "° 2θ";

@@ -120,7 +120,7 @@ void writeBestCell(MarkupWriter& w, const IndexReport& report) {
               {"β", c.beta, e.beta, 3, "°"},   {"γ", c.gamma, e.gamma, 3, "°"},
               {"V", fit.volume, shown.volume, 2, "Å³"}};
   for (const auto& row : rows) cellRow(w, row.name, output::withUncertainty(row.value, row.esd, row.decimals), row.unit);
-  if (report.refineZero && fit.status == verdict::LatticeFit::Status::refined) {
+  if (report.refineZero && fit.status == verdict::LatticeFit::Status::refined && fit.zeroRefined) {
     cellRow(w, "zero", output::withUncertainty(fit.zero, fit.zeroEsd, 4), "° 2θ (observed 2θ = true 2θ + zero)");
   } else {
     cellRow(w, "zero", "—", report.refineZero ? "not refined" : "not refined (positions are not angles, or --no-zero)");

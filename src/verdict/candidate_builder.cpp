@@ -5,6 +5,7 @@
 
 #include "core/crystal_system.h"
 #include "verdict/lattice_classification.h"
+#include "verdict/ranking.h"
 #include "verdict/reduced_cell.h"
 
 namespace kavri::verdict {
@@ -173,6 +174,38 @@ std::vector<Candidate> candidatesOf(const ObservedData& data, const AnnouncedSol
     candidates.push_back(candidateOf(data, own->type, own->centring, own->conventional, primitive.scale(), origin, settings));
   } else {
     candidates.push_back(candidateOf(data, searchType, centring, primitive.cell, primitive.scale(), origin, settings));
+  }
+  return candidates;
+}
+
+std::vector<Candidate> candidatesOfCell(const ObservedData& data, const UnitCell& primitiveCell, double startZero,
+                                        const CandidateOrigin& origin, const VerdictSettings& settings) {
+  std::vector<Candidate> candidates;
+  if (!(primitiveCell.a > 0.0 && primitiveCell.b > 0.0 && primitiveCell.c > 0.0)) return candidates;
+  FitSettings primitiveSettings = settings.fit;
+  primitiveSettings.refineZero = settings.refineZero;
+  primitiveSettings.startZero = startZero;
+  const LatticeFit primitive = fitLattice(data, LatticeSystem::triclinic, Centring::P, primitiveCell, primitiveSettings);
+  if (indexedCount(primitive.matches) == 0) return candidates;
+  const Centring centring = centringShownByLines(data, primitive, settings.fit);
+  std::vector<LatticeMatch> matches = classifyLattice(primitive.cell, centring, settings.latticeTolerance);
+  // A cell derived from a refined lattice keeps that lattice's symmetry
+  // exactly; its free triclinic refinement can drift from it by more than
+  // the tolerance where lines are missing or foreign. The higher symmetry
+  // of the two is the one to refine (and to judge by its figures).
+  if (centring == Centring::P) {
+    const std::vector<LatticeMatch> startMatches = classifyLattice(primitiveCell, centring, settings.latticeTolerance);
+    if (!startMatches.empty() &&
+        (matches.empty() || freeParametersOf(startMatches.front().type) < freeParametersOf(matches.front().type))) {
+      matches = startMatches;
+    }
+  }
+  if (matches.empty()) {
+    candidates.push_back(candidateOf(data, bravaisTypeOf(LatticeSystem::triclinic, centring), centring, primitive.cell,
+                                     primitive.zero, origin, settings));
+  } else {
+    const LatticeMatch& best = matches.front();
+    candidates.push_back(candidateOf(data, best.type, best.centring, best.conventional, primitive.zero, origin, settings));
   }
   return candidates;
 }

@@ -31,6 +31,14 @@ UnitCell cellOfSearchForm(const AnnouncedSolution& solution, double wavelength);
 std::vector<Candidate> candidatesOf(const ObservedData& data, const AnnouncedSolution& solution,
                                     const CandidateOrigin& origin, const VerdictSettings& settings);
 
+// The candidate a primitive cell of any setting stands for, found by no
+// search but derived from another candidate (derived_cells.h): refined as
+// triclinic from the zero given, its centring read from the lines, then the
+// highest lattice symmetry its metric has, refined under that lattice's
+// constraints. Empty when the cell is not a cell or its fit indexes nothing.
+std::vector<Candidate> candidatesOfCell(const ObservedData& data, const UnitCell& primitiveCell, double startZero,
+                                        const CandidateOrigin& origin, const VerdictSettings& settings);
+
 // The Bravais type of a crystal system with a centring (A and B centred
 // orthorhombic cells are oC, A and I centred monoclinic ones mC).
 BravaisType bravaisTypeOf(LatticeSystem system, Centring centring);

@@ -37,18 +37,23 @@ std::vector<CalculatedLine> calculatedLines(const Matrix3& reciprocalMetric, Cen
   const int hLimit = static_cast<int>(hMax), kLimit = static_cast<int>(kMax);
   const int lLimit = static_cast<int>(lMax);
 
+  // Q(−h) = Q(h) to the last bit, and every centring allows both or
+  // neither: one of each Friedel pair is enumerated (the first nonzero index
+  // positive), the friendlier of the two kept, and the count doubled.
   std::vector<CalculatedLine> all;
-  for (int h = -hLimit; h <= hLimit; ++h) {
-    for (int k = -kLimit; k <= kLimit; ++k) {
-      for (int l = -lLimit; l <= lLimit; ++l) {
-        if (h == 0 && k == 0 && l == 0) continue;
+  for (int h = 0; h <= hLimit; ++h) {
+    for (int k = h == 0 ? 0 : -kLimit; k <= kLimit; ++k) {
+      for (int l = (h == 0 && k == 0) ? 1 : -lLimit; l <= lLimit; ++l) {
         if (!isAllowedReflection(centring, h, k, l)) continue;
         const double q = reflectionQ(reciprocalMetric, h, k, l);
-        if (q <= qLimit) all.push_back({q, h, k, l});
+        if (q > qLimit) continue;
+        const CalculatedLine reflection{q, h, k, l};
+        const CalculatedLine mate{q, -h, -k, -l};
+        all.push_back(friendlier(mate, reflection) ? mate : reflection);
       }
     }
   }
-  if (static_cast<int>(all.size()) > maxReflections) return lines;
+  if (2 * static_cast<long>(all.size()) > maxReflections) return lines;
   std::sort(all.begin(), all.end(),
             [](const CalculatedLine& x, const CalculatedLine& y) { return x.q < y.q; });
   for (const CalculatedLine& reflection : all) {

@@ -25,4 +25,9 @@ struct Verdict {
 Verdict verdictOf(const ObservedData& data, const std::vector<FoundSolution>& found,
                   const VerdictSettings& settings);
 
+// The verdict with the derived cells of its leading lattices judged too
+// (derived_cells.h), unless it is certain: a certain verdict has no
+// look-alike to fear. Done once, on the verdict of the last pass.
+Verdict withDerivedCells(const ObservedData& data, Verdict verdict, const VerdictSettings& settings);
+
 }  // namespace kavri::verdict

@@ -83,12 +83,26 @@ INSTANTIATE_TEST_SUITE_P(
                       LabCase{"p02-zero-plus-0.30.dat", halite, 0.30, NAN},
                       LabCase{"p02-two-wrong-lines.dat", halite, NAN, NAN},
                       LabCase{"p02-displacement-0.4mm.dat", halite, NAN, -0.191},
-                      LabCase{"p13-foreign-line-zero-plus-0.30.dat", {"mC", 12.2145, 5.7979}, 0.30, NAN}),
+                      LabCase{"p13-foreign-line-zero-plus-0.30.dat", {"mC", 12.2145, 5.7979}, 0.30, NAN},
+                      // The search finds only the look-alike (a/2, b, 2c) of the same volume.
+                      LabCase{"anthraquinone-lookalike.dat", {"mP", 7.865, 15.81}, -0.07, NAN}),
     [](const ::testing::TestParamInfo<LabCase>& info) {
       std::string name = fs::path(info.param.file).stem().string();
       for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });
+
+TEST(LabFaults, TheTrueCellOfALookAlikeIsFoundAsADerivedCell) {
+  // mP 7.902 × 3.940 × 15.730 Å, β 102.72°, is all the search proposes: 3
+  // of the first 20 lines unindexed. The true cell (2a, b, c/2) shares its
+  // supercell of index 2 and leaves 2.
+  const LabRun run = runIndexOn("anthraquinone-lookalike.dat");
+  ASSERT_TRUE(run.result.is_object()) << run.console;
+  const nlohmann::json& best = run.result["candidates"][0];
+  EXPECT_EQ(best["found_by"]["pass"], "derived cell") << run.console;
+  EXPECT_LE(best["unindexed_20"].get<int>(), 2) << run.console;
+  EXPECT_NEAR(best["cell"]["beta"].get<double>(), 102.72, 0.05) << run.console;
+}
 
 TEST(LabFaults, TwoForeignLinesDoNotStopTheSearchOnACellOfManyReflections) {
   // The search on the data as given finds a tP cell of 721 Å³ with F(20) 7

@@ -32,6 +32,11 @@ verdict::Verdict withUnindexed(verdict::Verdict v, const std::vector<int>& lines
   return v;
 }
 
+verdict::Verdict certain(verdict::Verdict v) {
+  v.confidence.word = verdict::ConfidenceWord::certain;
+  return v;
+}
+
 verdict::Verdict withFigures(verdict::Verdict v, double f20, int calculated) {
   v.candidates.front().merit.F = f20;
   v.candidates.front().merit.calculatedLines = calculated;
@@ -62,6 +67,9 @@ TEST(SettledVerdict, OnlyWhenNoFurtherPassCanSearchOtherData) {
       {"F(20) below 10", withFigures(verdictWithBest(100, 0, 0.0), 9.9, 36), {0.0}, {}, false},
       {"more than 3 calculated lines per observed one", withFigures(verdictWithBest(100, 0, 0.0), 40, 61), {0.0}, {},
        false},
+      {"certain, at a zero no pass has searched", certain(verdictWithBest(100, 0, 0.08)), {0.0, 0.05}, {}, true},
+      {"certain but M(20) below 20", certain(verdictWithBest(19.9, 0, 0.08)), {0.0}, {}, false},
+      {"certain but F(20) below 10", certain(withFigures(verdictWithBest(100, 0, 0.08), 9.9, 36)), {0.0}, {}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isSettled(c.verdict, true, c.searchedZeros, c.leftOut), c.settled) << c.name;
@@ -72,6 +80,8 @@ TEST(SettledVerdict, OnlyWhenNoFurtherPassCanSearchOtherData) {
   EXPECT_FALSE(isSettled(verdictWithBest(29, 0, 0.0), true, {0.0}, {}, 7));
   EXPECT_TRUE(isSettled(verdictWithBest(30, 4, 0.0), true, {0.0}, {{4}}, 7));
   EXPECT_TRUE(isSettled(verdictWithBest(100, 0, 0.0), true, {0.0}, {}, 8));
+  // Few test lines hold back a certain verdict too.
+  EXPECT_FALSE(isSettled(certain(verdictWithBest(29, 0, 0.08)), true, {0.0}, {}, 7));
 }
 
 ScheduledSearch searchFixture(const std::string& name, int threads) {

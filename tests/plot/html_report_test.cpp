@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/candidate_text.h"
 #include "plot/report_fixture.h"
 #include "support/document_tools.h"
 
@@ -35,6 +36,24 @@ TEST(HtmlReport, IsOneWellFormedPageWithTheTablesAndThePictureInline) {
   // Self-contained: nothing to fetch, nothing to run.
   EXPECT_EQ(count(file, any("script") + "|" + any("link") + "|" + any("img") + "|//@src"), "0");
   EXPECT_EQ(count(file, "//@href[contains(., ':')]"), "0");
+}
+
+// A fit that held the zero fixed (a displacement-only fit, a d-list without
+// wavelength) has no zero to report: its value is the pass's trial value.
+TEST(HtmlReport, AZeroTheFitDidNotRefineIsNotPrintedAsAResult) {
+  output::IndexReport report = testing::tetragonalReport();
+  verdict::LatticeFit& fit = report.verdict.candidates.front().fit;
+  ASSERT_TRUE(fit.zeroRefined);
+  EXPECT_NE(zeroText(report.verdict.candidates.front(), true), "");
+  fit.zeroRefined = false;
+  fit.zero = 0.15;
+  fit.zeroEsd = 0.0;
+  EXPECT_EQ(zeroText(report.verdict.candidates.front(), true), "");
+  const kavri::testing::ScratchFolder scratch;
+  const std::string file = scratch.write("rutile.html", htmlReportOf(report));
+  const std::string zeroRow = any("table") + "[@class='cell']//*[local-name()='tr'][*[1]='zero']";
+  EXPECT_EQ(xpathValue(file, "string(" + zeroRow + "/*[2])"), "—");
+  EXPECT_EQ(xpathValue(file, "string(" + zeroRow + "/*[3])"), "not refined");
 }
 
 TEST(HtmlReport, ATitleWithMarkupComesOutAsText) {
