@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "verdict/lattice_parameters.h"
 #include "verdict/reduced_cell.h"
 
 namespace kavri::verdict {
@@ -130,22 +131,7 @@ void nameRelations(std::vector<Candidate>& ranked) {
 
 }  // namespace
 
-int freeParametersOf(BravaisType lattice) {
-  switch (latticeSystemOf(lattice)) {
-    case LatticeSystem::cubic:
-      return 1;
-    case LatticeSystem::hexagonal:
-    case LatticeSystem::tetragonal:
-    case LatticeSystem::rhombohedral:
-      return 2;
-    case LatticeSystem::orthorhombic:
-      return 3;
-    case LatticeSystem::monoclinic:
-      return 4;
-    default:
-      return 6;
-  }
-}
+int freeParametersOf(BravaisType lattice) { return parameterCount(latticeSystemOf(lattice)); }
 
 double evidenceOf(const Candidate& c) {
   const int indexed = c.merit.lines - c.merit.unindexedInFirst;
