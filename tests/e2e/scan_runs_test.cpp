@@ -100,12 +100,12 @@ nlohmann::json bestOf(const std::string& folder, const std::string& arguments, c
   return result["candidates"].empty() ? nlohmann::json() : result["candidates"][0];
 }
 
-// The simulated scans whose true lines (with the generator's extra weak and
-// overlapping ones) give the pattern's cell: the scan gives the same best
-// cell, as .xy (√counts) and as .xye (its e.s.d. column).
+// Every simulated scan gives the best cell of its true lines (with the
+// generator's extra weak and overlapping ones), as .xy (√counts) and as
+// .xye (its e.s.d. column).
 TEST(ScanRuns, SimulatedScanGivesTheBestCellOfItsTruePeakList) {
   const std::string folder = freshDirectory();
-  for (const char* scan : {"p04", "p04-no-ka2", "p07", "p09"}) {
+  for (const char* scan : {"p02", "p04", "p04-no-ka2", "p07", "p09", "p12"}) {
     SCOPED_TRACE(scan);
     const std::string name(scan);
     std::ofstream(folder + "/" + name + "-true.csv") << truePeakList(name);
