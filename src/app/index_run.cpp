@@ -13,6 +13,7 @@
 #include "input/core_reading.h"
 #include "input/input_file.h"
 #include "passes/search_schedule.h"
+#include "scan/tube_lines.h"
 #include "spacegroups/candidate_extinctions.h"
 #include "verdict/verdict.h"
 
@@ -72,6 +73,10 @@ verdict::AdviceContext adviceContextOf(const output::IndexReport& report, const 
   return context;
 }
 
+bool isLaboratoryTube(double wavelength) {
+  return scan::tubeOfAlpha1(wavelength).has_value() || scan::tubeOfMeanAlpha(wavelength).has_value();
+}
+
 }  // namespace
 
 output::IndexReport indexPeakList(const input::PeakList& list, const IndexOptions& options,
@@ -95,7 +100,12 @@ output::IndexReport indexPeakList(const input::PeakList& list, const IndexOption
   settings.switches = switchesFor(options);
   settings.threads = threadsFor(options);
   settings.verdict.refineZero = report.refineZero;
-  settings.verdict.fit.refineDisplacement = report.refineZero;
+  // A sample off the focusing circle is a fault of the reflection geometry of
+  // a laboratory diffractometer; at other wavelengths (synchrotron beams,
+  // capillaries) only the zero is refined, since over the short ranges of
+  // such data the two terms can trade against each other and a
+  // "displacement" only bends the cell.
+  settings.verdict.fit.refineDisplacement = report.refineZero && isLaboratoryTube(report.data.wavelength);
   settings.givenPassFiles = searchFiles;
   settings.givenPassConsole = options.showSearch ? &std::cout : nullptr;
   if (isatty(STDERR_FILENO) == 1 && !options.showSearch && options.passProgress) settings.progress = showProgress;
