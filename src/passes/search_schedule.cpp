@@ -219,11 +219,6 @@ bool fitsByItsLines(const verdict::Candidate& c) {
          c.merit.calculatedLines <= settledCalculatedRatio * c.merit.lines;
 }
 
-double searchedShiftOf(const verdict::Candidate& c) {
-  if (!c.fit.displacementRefined || c.fit.matches.empty()) return c.fit.zero;
-  return c.fit.scale().shiftAt(c.fit.matches.front().twoThetaCalc);
-}
-
 bool worthOuterZeros(const verdict::Verdict& verdict) {
   const verdict::Candidate* best = verdict.best();
   if (best == nullptr) return true;

@@ -70,9 +70,6 @@ bool isSettled(const verdict::Verdict& verdict, bool zeroRefined, const std::vec
 // number of its reflections (the last two tests above).
 bool fitsByItsLines(const verdict::Candidate& c);
 
-// The zero correction whose pass searched the lines as the candidate's fit
-// corrects them: its zero, or with a displacement the shift at the first line.
-double searchedShiftOf(const verdict::Candidate& c);
 
 // The zero grid beyond ±innerZeroRange is searched only while the best
 // candidate is poor: none, implausible, M(20) below settledMerit, more than

@@ -79,11 +79,16 @@ std::vector<double> distinctCorrections(const std::vector<double>& proposals, st
 
 }  // namespace
 
+double searchedShiftOf(const verdict::Candidate& c) {
+  if (!c.fit.displacementRefined || c.fit.matches.empty()) return c.fit.zero;
+  return c.fit.scale().shiftAt(c.fit.matches.front().twoThetaCalc);
+}
+
 std::vector<double> estimatedZeroCorrections(const verdict::ObservedData& data, const verdict::Verdict& sofar) {
   std::vector<double> proposals;
   for (std::size_t i = 0; i < sofar.candidates.size() && static_cast<int>(i) < leadingCandidates; ++i) {
     const verdict::LatticeFit& fit = sofar.candidates[i].fit;
-    if (fit.status == verdict::LatticeFit::Status::refined) proposals.push_back(fit.zero);
+    if (fit.status == verdict::LatticeFit::Status::refined) proposals.push_back(searchedShiftOf(sofar.candidates[i]));
   }
   for (double estimate : zeroEstimatesFromOrders(data)) proposals.push_back(estimate);
   return distinctCorrections(proposals, {}, gridStep(data.wavelength), mostEstimatedCorrections);

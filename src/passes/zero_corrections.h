@@ -20,6 +20,10 @@ constexpr double zeroSearchRange = 0.5;
 // are kept, the most supported first.
 std::vector<double> zeroEstimatesFromOrders(const verdict::ObservedData& data);
 
+// The zero correction whose pass searched the lines as the candidate's fit
+// corrects them: its zero, or with a displacement the shift at the first line.
+double searchedShiftOf(const verdict::Candidate& c);
+
 // The corrections worth a pass first: the refined zeros of the leading
 // candidates so far, then the estimates from orders (at most
 // mostEstimatedCorrections), none within half a grid step of another or of
