@@ -85,7 +85,7 @@ def fcc_d_list(a, smallest):
 
 
 def main():
-    src = sys.argv[1] if len(sys.argv) > 1 else "/work/shared/patterns"
+    src = sys.argv[1] if len(sys.argv) > 1 else "../shared/patterns"
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "..", "tests", "data", "lab-faults")
     os.makedirs(out, exist_ok=True)
     p = {n: read_cards(os.path.join(src, "p%02d.dat" % n)) for n in list(range(2, 10)) + [13]}
