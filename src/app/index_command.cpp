@@ -68,7 +68,7 @@ int runIndexCommand(const std::vector<std::string>& arguments) {
   } catch (const input::InputError& error) {
     std::cout.flush();
     std::cerr << "kavri index: " << error.what() << "\n";
-    return exitRefused;
+    return statusAfterInterrupt(exitRefused);
   }
 }
 
