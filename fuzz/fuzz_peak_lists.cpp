@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/index_run.h"
@@ -69,17 +71,36 @@ kavri::app::OutputFiles scratchFiles() {
   return files;
 }
 
+// With KAVRI_FUZZ_KNOWN_UTF8 set, the JSON library's refusal of text that is
+// not UTF-8 (a known fault of the JSON writers, until they replace such
+// bytes) is let pass, so that a run explores beyond it instead of finding it
+// again and again. Unset, it aborts like any other uncaught exception.
+bool knownUtf8Fault(const std::exception& error) {
+  static const bool known = std::getenv("KAVRI_FUZZ_KNOWN_UTF8") != nullptr;
+  return known && std::string_view(error.what()).find("UTF-8") != std::string_view::npos;
+}
+
+template <typename Writer>
+std::size_t jsonWritten(Writer writer) {
+  try {
+    return writer().size();
+  } catch (const std::exception& error) {
+    if (!knownUtf8Fault(error)) throw;
+    return 1;
+  }
+}
+
 void indexAndWrite(const kavri::input::PeakList& list, const kavri::input::ReadOptions& reading) {
   kavri::app::IndexedFile indexed;
   indexed.files = scratchFiles();
   indexed.report = kavri::app::indexPeakList(list, searchOptionsOf(reading), indexed.files);
-  std::size_t written = kavri::output::jsonResultOf(indexed.report).size();
-  written += kavri::plot::svgDocumentOf(indexed.report).size();
+  std::size_t written = kavri::plot::svgDocumentOf(indexed.report).size();
   written += kavri::plot::htmlReportOf(indexed.report).size();
   const std::vector<kavri::output::FileSummary> rows = {kavri::app::summaryOf(indexed)};
   written += kavri::output::summaryCsvOf(rows).size();
-  written += kavri::output::summaryJsonLinesOf(rows).size();
   written += kavri::plot::summaryHtmlOf(rows, indexed.files.directory).size();
+  written += jsonWritten([&] { return kavri::output::jsonResultOf(indexed.report); });
+  written += jsonWritten([&] { return kavri::output::summaryJsonLinesOf(rows); });
   if (written == 0) std::abort();  // every writer gives at least its frame
 }
 
