@@ -8,7 +8,10 @@
 #       through the real program (the core's targets only: the peak-list
 #       target's inputs start with a byte that picks the format and options).
 # Crash inputs land in fuzz/findings/; copy each into tests/data/bad-input/
-# as a regression case once it is fixed.
+# as a regression case once it is fixed. The peak-list target runs each list
+# it reads through the search, the verdict and the writers;
+# KAVRI_FUZZ_KNOWN_UTF8=1 in the environment lets it pass the JSON library's
+# refusal of text that is not UTF-8, while that fault is known and open.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 keep=0
