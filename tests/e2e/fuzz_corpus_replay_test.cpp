@@ -29,7 +29,7 @@ constexpr auto searchTime = std::chrono::seconds(4);
 // Generous, for a loaded machine: only a run that ignores the signal needs it.
 constexpr auto graceTime = std::chrono::seconds(30);
 constexpr auto waitStep = std::chrono::milliseconds(20);
-constexpr int runsAtOnce = 4;
+constexpr int runsAtOnce = 3;  // in each of the six tests
 
 struct Replay {
   std::string input;
@@ -162,25 +162,35 @@ void check(const Replay& replay, ReplayCounts& counts) {
   fs::remove_all(replay.directory, ignored);
 }
 
-TEST(FuzzCorpusReplay, EveryKeptInputEndsThroughTheNormalEnd) {
-  const fs::path corpora = fs::path(KAVRI_TEST_DATA) / "fuzz-corpus";
+// One corpus through one of the two ways in; the six run side by side.
+struct ReplaySet {
+  const char* name;
+  const char* corpus;  // under tests/data/fuzz-corpus
+  bool frontEnd;
+};
+
+void PrintTo(const ReplaySet& set, std::ostream* out) { *out << set.name; }
+
+class FuzzCorpusReplay : public testing::TestWithParam<ReplaySet> {};
+
+TEST_P(FuzzCorpusReplay, EveryKeptInputEndsThroughTheNormalEnd) {
+  const ReplaySet& set = GetParam();
+  const fs::path corpus = fs::path(KAVRI_TEST_DATA) / "fuzz-corpus" / set.corpus;
   std::vector<std::string> inputs;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(corpora)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
     if (entry.is_regular_file()) inputs.push_back(entry.path().string());
   }
   std::sort(inputs.begin(), inputs.end());
-  ASSERT_FALSE(inputs.empty()) << "no corpus under " << corpora;
+  ASSERT_FALSE(inputs.empty()) << "no corpus in " << corpus;
   ReplayCounts counts;
-  counts.nonUtf8Refused = writersRefuseNonUtf8();
-  const size_t runs = 2 * inputs.size();  // each input in the batch mode, then through kavri index
+  if (set.frontEnd) counts.nonUtf8Refused = writersRefuseNonUtf8();
   std::vector<Replay> running;
   size_t next = 0;
-  while (next < runs || !running.empty()) {
-    while (running.size() < runsAtOnce && next < runs) {
+  while (next < inputs.size() || !running.empty()) {
+    while (running.size() < runsAtOnce && next < inputs.size()) {
       Replay replay;
-      replay.input = inputs[next % inputs.size()];
-      replay.frontEnd = next >= inputs.size();
-      ++next;
+      replay.input = inputs[next++];
+      replay.frontEnd = set.frontEnd;
       start(replay);
       ASSERT_GT(replay.pid, 0) << replay.input;
       running.push_back(replay);
@@ -195,12 +205,21 @@ TEST(FuzzCorpusReplay, EveryKeptInputEndsThroughTheNormalEnd) {
     }
     std::this_thread::sleep_for(waitStep);
   }
-  std::cout << runs << " runs, " << counts.interrupted << " interrupted after " << searchTime.count() << " s\n";
+  std::cout << inputs.size() << " runs, " << counts.interrupted << " interrupted after " << searchTime.count()
+            << " s\n";
   if (counts.knownUtf8Aborts > 0) {
     std::cout << "kavri index aborted on " << counts.knownUtf8Aborts
               << " inputs whose text is not UTF-8: the JSON writer still refuses such text\n";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    KeptCorpora, FuzzCorpusReplay,
+    testing::Values(ReplaySet{"DataSetInBatch", "data_set", false}, ReplaySet{"DataSetInIndex", "data_set", true},
+                    ReplaySet{"ControlCardsInBatch", "control_cards", false},
+                    ReplaySet{"ControlCardsInIndex", "control_cards", true},
+                    ReplaySet{"WholeRunInBatch", "whole_run", false}, ReplaySet{"WholeRunInIndex", "whole_run", true}),
+    [](const testing::TestParamInfo<ReplaySet>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kavri::e2e
