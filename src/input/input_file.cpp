@@ -22,7 +22,6 @@ std::string describe(const std::string& file, int line, const std::string& reaso
   return text;
 }
 
-
 // The error's text: strerror's buffer may be shared between threads; the
 // category's message is not.
 std::string errorText(int error) { return std::generic_category().message(error); }
@@ -61,6 +60,10 @@ void waitForData(const std::string& path, int fd) {
 // The whole file, read without blocking for ever: opened without waiting for
 // a writer, a pipe or FIFO read as its data comes.
 std::string readWholeFile(const std::string& path) {
+  // Looked at before it is opened: opening a device may itself do something.
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0) throw InputError(path, 0, errorText(errno));
+  if (!S_ISREG(named.st_mode) && !S_ISFIFO(named.st_mode)) throw InputError(path, 0, "not a regular file");
   OpenFile file;
   file.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file.fd < 0) {
@@ -101,6 +104,7 @@ std::string readWholeFile(const std::string& path) {
   }
   return text;
 }
+
 }  // namespace
 
 InputError::InputError(const std::string& file, int line, const std::string& reason)

@@ -29,11 +29,20 @@ constexpr auto searchTime = std::chrono::seconds(4);
 // Generous, for a loaded machine: only a run that ignores the signal needs it.
 constexpr auto graceTime = std::chrono::seconds(30);
 constexpr auto waitStep = std::chrono::milliseconds(20);
-constexpr int runsAtOnce = 3;  // in each of the six tests
+constexpr int runsAtOnce = 3;  // in each of the tests
+
+// How a kept input reaches the program: as the batch mode's input data
+// file, as the file of `kavri index`, or (the peak-list target's inputs) as
+// the file and options that the input's first byte picks, as the target
+// picks them.
+enum class Way { batch, index, peakListIndex };
 
 struct Replay {
   std::string input;
+  Way way = Way::batch;
   bool frontEnd = false;  // `kavri index` rather than the batch mode
+  std::string fileName = "data.dat";
+  std::vector<std::string> arguments;
   std::string directory;
   pid_t pid = -1;
   std::chrono::steady_clock::time_point started;
@@ -41,11 +50,44 @@ struct Replay {
   int status = -1;  // exit status, 128 + signal when killed
 };
 
+// The peak-list target's first byte: the file name (bits 0-1) and the
+// options (fuzz/fuzz_peak_lists.cpp, optionsOf), here as the command line
+// gives them.
+void choosePeakListRun(unsigned char choice, Replay& replay) {
+  static const char* const names[] = {"peaks.txt", "peaks.csv", "peaks.pkslst", "peaks.dat"};
+  static const char* const units[] = {"2theta", "theta", "d", "q", "1/d2", "sin2theta"};
+  replay.fileName = names[choice & 0x03];
+  replay.arguments = {"index", replay.fileName};
+  if (choice & 0x04) replay.arguments.insert(replay.arguments.end(), {"--unit", units[(choice >> 4) % 6]});
+  if (choice & 0x08) replay.arguments.insert(replay.arguments.end(), {"--wave", "0.7093171"});
+  if (choice & 0x40) replay.arguments.insert(replay.arguments.end(), {"--zero", "0.05"});
+  if (choice & 0x80) replay.arguments.insert(replay.arguments.end(), {"--cards", "MERIT=5, VOL=500."});
+  if ((choice & 0x30) == 0x30) replay.arguments.insert(replay.arguments.end(), {"--block", "2"});
+}
+
+void prepare(Replay& replay, const std::string& folder) {
+  const std::string text = readFile(replay.input);
+  replay.frontEnd = replay.way != Way::batch;
+  if (replay.way == Way::peakListIndex) {
+    choosePeakListRun(text.empty() ? 0 : static_cast<unsigned char>(text[0]), replay);
+    std::ofstream(folder + "/" + replay.fileName, std::ios::binary) << (text.empty() ? text : text.substr(1));
+  } else {
+    fs::copy_file(replay.input, folder + "/data.dat");
+    replay.arguments = replay.way == Way::index ? std::vector<std::string>{"index", "data.dat"}
+                                                : std::vector<std::string>{"data.dat", "run.long", "run.short"};
+  }
+  // Two search threads: the runs side by side stay within a small machine.
+  if (replay.frontEnd) replay.arguments.insert(replay.arguments.end(), {"--out", "out", "-j", "2"});
+}
+
 void start(Replay& replay) {
   std::string folder = (fs::temp_directory_path() / "kavri-replay-XXXXXX").string();
   if (mkdtemp(folder.data()) == nullptr) return;
   replay.directory = folder;
-  fs::copy_file(replay.input, folder + "/data.dat");
+  prepare(replay, folder);
+  std::vector<char*> argv = {const_cast<char*>(KAVRI_BINARY)};
+  for (std::string& argument : replay.arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   replay.started = std::chrono::steady_clock::now();
   replay.pid = fork();
   if (replay.pid == 0) {
@@ -53,12 +95,7 @@ void start(Replay& replay) {
         !freopen("console.txt", "w", stdout) || dup2(fileno(stdout), STDERR_FILENO) < 0) {
       _exit(127);
     }
-    if (replay.frontEnd) {
-      // Two search threads: four runs at once stay within a small machine.
-      execl(KAVRI_BINARY, KAVRI_BINARY, "index", "data.dat", "--out", "out", "-j", "2", static_cast<char*>(nullptr));
-    } else {
-      execl(KAVRI_BINARY, KAVRI_BINARY, "data.dat", "run.long", "run.short", static_cast<char*>(nullptr));
-    }
+    execv(KAVRI_BINARY, argv.data());
     _exit(127);
   }
 }
@@ -129,10 +166,13 @@ void checkFrontEnd(const Replay& replay, const std::string& console, ReplayCount
       << (replay.interrupted ? " after the interrupt" : "") << "\n" << console.substr(0, 600);
   EXPECT_EQ(console.find("runtime error"), std::string::npos) << name;
   if (replay.status == 1) {
-    EXPECT_NE(console.find("kavri index: data.dat"), std::string::npos) << name << "\n" << console.substr(0, 600);
+    EXPECT_NE(console.find("kavri index: " + replay.fileName), std::string::npos)
+        << name << "\n" << console.substr(0, 600);
   } else if (replay.status == 0 || replay.status == 130) {
-    for (const char* file : {"/out/data.json", "/out/data.svg", "/out/data.html"}) {
-      EXPECT_TRUE(fs::exists(replay.directory + file)) << name << file << "\n" << console.substr(0, 600);
+    const std::string stem = fs::path(replay.fileName).stem().string();
+    for (const char* extension : {".json", ".svg", ".html"}) {
+      EXPECT_TRUE(fs::exists(replay.directory + "/out/" + stem + extension))
+          << name << " " << stem << extension << "\n" << console.substr(0, 600);
     }
   }
 }
@@ -166,7 +206,7 @@ void check(const Replay& replay, ReplayCounts& counts) {
 struct ReplaySet {
   const char* name;
   const char* corpus;  // under tests/data/fuzz-corpus
-  bool frontEnd;
+  Way way;
 };
 
 void PrintTo(const ReplaySet& set, std::ostream* out) { *out << set.name; }
@@ -183,14 +223,14 @@ TEST_P(FuzzCorpusReplay, EveryKeptInputEndsThroughTheNormalEnd) {
   std::sort(inputs.begin(), inputs.end());
   ASSERT_FALSE(inputs.empty()) << "no corpus in " << corpus;
   ReplayCounts counts;
-  if (set.frontEnd) counts.nonUtf8Refused = writersRefuseNonUtf8();
+  if (set.way != Way::batch) counts.nonUtf8Refused = writersRefuseNonUtf8();
   std::vector<Replay> running;
   size_t next = 0;
   while (next < inputs.size() || !running.empty()) {
     while (running.size() < runsAtOnce && next < inputs.size()) {
       Replay replay;
       replay.input = inputs[next++];
-      replay.frontEnd = set.frontEnd;
+      replay.way = set.way;
       start(replay);
       ASSERT_GT(replay.pid, 0) << replay.input;
       running.push_back(replay);
@@ -215,10 +255,12 @@ TEST_P(FuzzCorpusReplay, EveryKeptInputEndsThroughTheNormalEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     KeptCorpora, FuzzCorpusReplay,
-    testing::Values(ReplaySet{"DataSetInBatch", "data_set", false}, ReplaySet{"DataSetInIndex", "data_set", true},
-                    ReplaySet{"ControlCardsInBatch", "control_cards", false},
-                    ReplaySet{"ControlCardsInIndex", "control_cards", true},
-                    ReplaySet{"WholeRunInBatch", "whole_run", false}, ReplaySet{"WholeRunInIndex", "whole_run", true}),
+    testing::Values(ReplaySet{"DataSetInBatch", "data_set", Way::batch},
+                    ReplaySet{"DataSetInIndex", "data_set", Way::index},
+                    ReplaySet{"ControlCardsInBatch", "control_cards", Way::batch},
+                    ReplaySet{"ControlCardsInIndex", "control_cards", Way::index},
+                    ReplaySet{"WholeRunInBatch", "whole_run", Way::batch},
+                    ReplaySet{"WholeRunInIndex", "whole_run", Way::index}),
     [](const testing::TestParamInfo<ReplaySet>& info) { return info.param.name; });
 
 }  // namespace
