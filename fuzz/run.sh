@@ -5,8 +5,9 @@
 # Usage: fuzz/run.sh [-k] [seconds per target, default 60]
 #   -k  afterwards merge what the run found into the kept corpora
 #       (tests/data/fuzz-corpus/<target>), which the test suite replays
-#       through the real program (the core's targets only: the peak-list
-#       target's inputs start with a byte that picks the format and options).
+#       through the real program, in the batch mode and through kavri index
+#       (the peak-list target's through kavri index only, with the file name
+#       and options that their first byte picks).
 # Crash inputs land in fuzz/findings/; copy each into tests/data/bad-input/
 # as a regression case once it is fixed. The peak-list target runs each list
 # it reads through the search, the verdict and the writers;
@@ -22,7 +23,7 @@ fi
 seconds=${1:-60}
 build="$here/build-fuzz"
 targets="data_set control_cards whole_run peak_lists"
-kept_targets="data_set control_cards whole_run"
+kept_targets="data_set control_cards whole_run peak_lists"
 CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRI_FUZZ=ON -DKAVRI_TESTS=OFF >/dev/null
 cmake --build "$build" -j4 --target fuzz_data_set fuzz_control_cards fuzz_whole_run fuzz_peak_lists
 
@@ -30,7 +31,7 @@ mkdir -p "$here/fuzz/findings"
 for target in $targets; do
   work="$here/fuzz/corpus-work/$target"
   kept="$here/tests/data/fuzz-corpus/$target"
-  mkdir -p "$work"
+  mkdir -p "$work" "$kept"
   if [ "$target" = peak_lists ]; then
     # Each fixture behind each of the four file names the first byte picks.
     n=0
@@ -40,8 +41,8 @@ for target in $targets; do
       done
       n=$((n + 1))
     done
+    cp "$kept"/* "$work"/ 2>/dev/null || true
   else
-    mkdir -p "$kept"
     cp "$here"/tests/data/patterns/*.dat "$here"/examples/*.dat "$here"/tests/data/bad-input/* "$work"/
     cp "$kept"/* "$work"/ 2>/dev/null || true
   fi

@@ -202,7 +202,7 @@ void check(const Replay& replay, ReplayCounts& counts) {
   fs::remove_all(replay.directory, ignored);
 }
 
-// One corpus through one of the two ways in; the six run side by side.
+// One corpus through one way in; the tests run side by side.
 struct ReplaySet {
   const char* name;
   const char* corpus;  // under tests/data/fuzz-corpus
@@ -260,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaySet{"ControlCardsInBatch", "control_cards", Way::batch},
                     ReplaySet{"ControlCardsInIndex", "control_cards", Way::index},
                     ReplaySet{"WholeRunInBatch", "whole_run", Way::batch},
-                    ReplaySet{"WholeRunInIndex", "whole_run", Way::index}),
+                    ReplaySet{"WholeRunInIndex", "whole_run", Way::index},
+                    ReplaySet{"PeakListsInIndex", "peak_lists", Way::peakListIndex}),
     [](const testing::TestParamInfo<ReplaySet>& info) { return info.param.name; });
 
 }  // namespace
