@@ -6,10 +6,14 @@
 # Usage: fuzz/run.sh [-k] [seconds per target, default 60]
 #   -k  afterwards merge what the run found into the kept corpora
 #       (tests/data/fuzz-corpus/<target>), which the test suite replays
-#       through the real program (the core's targets only: the peak-list
-#       target's inputs start with a byte that picks the format and options).
+#       through the real program, in the batch mode and through kavri index
+#       (the peak-list target's through kavri index only, with the file name
+#       and options that their first byte picks).
 # Crash inputs land in fuzz/findings/; copy each into tests/data/bad-input/
-# as a regression case once it is fixed.
+# as a regression case once it is fixed. The peak-list target runs each list
+# it reads through the search, the verdict and the writers;
+# KAVRI_FUZZ_KNOWN_UTF8=1 in the environment lets it pass the JSON library's
+# refusal of text that is not UTF-8, while that fault is known and open.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 keep=0
@@ -20,7 +24,7 @@ fi
 seconds=${1:-60}
 build="$here/build-fuzz"
 targets="data_set control_cards whole_run peak_lists scans"
-kept_targets="data_set control_cards whole_run"
+kept_targets="data_set control_cards whole_run peak_lists"
 CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRI_FUZZ=ON -DKAVRI_TESTS=OFF >/dev/null
 cmake --build "$build" -j4 --target fuzz_data_set fuzz_control_cards fuzz_whole_run fuzz_peak_lists fuzz_scans
 
@@ -28,7 +32,7 @@ mkdir -p "$here/fuzz/findings"
 for target in $targets; do
   work="$here/fuzz/corpus-work/$target"
   kept="$here/tests/data/fuzz-corpus/$target"
-  mkdir -p "$work"
+  mkdir -p "$work" "$kept"
   if [ "$target" = peak_lists ]; then
     # Each fixture behind each of the four file names the first byte picks.
     n=0
@@ -38,6 +42,7 @@ for target in $targets; do
       done
       n=$((n + 1))
     done
+    cp "$kept"/* "$work"/ 2>/dev/null || true
   elif [ "$target" = scans ]; then
     # The first byte picks the file name; the scans behind the first name.
     n=0
@@ -45,8 +50,8 @@ for target in $targets; do
       { printf '\000'; cat "$f"; } > "$work/seed-$n"
       n=$((n + 1))
     done
+    cp "$kept"/* "$work"/ 2>/dev/null || true
   else
-    mkdir -p "$kept"
     cp "$here"/tests/data/patterns/*.dat "$here"/examples/*.dat "$here"/tests/data/bad-input/* "$work"/
     cp "$kept"/* "$work"/ 2>/dev/null || true
   fi

@@ -85,14 +85,18 @@ int runIndexCommand(const std::vector<std::string>& arguments) {
   }
   try {
     const std::string& input = options.inputs.front();
-    const IndexInput read =
-        input == standardInputArgument ? readStandardInput(options) : readInputFile(input, options);
-    installInterruptSignals();
+    // Standard input is read before the interrupt signals are caught, so that
+    // Ctrl-C ends a wait for a writer that never writes; a file's reader
+    // waits in slices that look at the signal and says why it stopped.
+    const bool fromStandardInput = input == standardInputArgument;
+    if (!fromStandardInput) installInterruptSignals();
+    const IndexInput read = fromStandardInput ? readStandardInput(options) : readInputFile(input, options);
+    if (fromStandardInput) installInterruptSignals();
     return statusAfterInterrupt(indexOneFile(read, options));
   } catch (const input::InputError& error) {
     std::cout.flush();
     std::cerr << "kavri index: " << error.what() << "\n";
-    return exitRefused;
+    return statusAfterInterrupt(exitRefused);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "app/indexed_file.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 
 #include "app/index_run.h"
@@ -49,6 +50,10 @@ bool isScanInput(const std::string& input, const IndexOptions& options, std::str
     reason = "--scan";
     return true;
   }
+  // A pipe's data can be read once only: it is taken as a peak list (--scan
+  // says otherwise) and read by the peak-list readers, which wait for it.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(input, ignored)) return false;
   const scan::ScanOrPeakList kind = scan::tellScanFromPeakList(input, scan::readScanFile(input));
   reason = kind.reason;
   return kind.isScan;

@@ -8,6 +8,12 @@ namespace kavri {
 constexpr int maxObservedLines = 100;
 constexpr int maxTestLines = 20;
 
+// The smallest sin²θ a line may have: θ = 10⁻⁵ rad, 2θ about 0.001°, far
+// below what any diffractometer resolves. Smaller values (a d-spacing of
+// 10¹⁴ Å) give no angle to measure, and the products of two such
+// coefficients underflow in single precision.
+constexpr float smallestMeasurableSinSquare = 1.0e-10f;
+
 // Line numbers are the user's line numbers, counted from 1, so every table
 // here is indexed from 1 and its slot 0 is unused.
 struct ObservedPattern {

@@ -84,7 +84,10 @@ int triclinicCell(const QuadraticForm& f, float wavelength, float maxCellEdge, f
   if (gram < 0.0f) return 0;
   const float reciprocalVolume = std::sqrt(gram) * aStar * bStar * cStar;
   cell.volume = 1.0f / reciprocalVolume;
-  if (cell.volume > maxVolume) return 0;
+  // Written to fail on a NaN too: coefficients so small that their product
+  // underflows give the cosine 0/0, and a cell that is not a number would
+  // pass every limit and send the count through a box of 10^9 reflections.
+  if (!(cell.volume <= maxVolume)) return 0;
 
   const float sinAlphaStar = std::sqrt(1.0f - cosAlphaStar * cosAlphaStar);
   const float sinBetaStar = std::sqrt(1.0f - cosBetaStar * cosBetaStar);
@@ -104,11 +107,11 @@ int triclinicCell(const QuadraticForm& f, float wavelength, float maxCellEdge, f
   }
 
   cell.a = bStar * cStar * sinAlphaStar / reciprocalVolume;
-  if (cell.a > maxCellEdge) return 0;
+  if (!(cell.a <= maxCellEdge)) return 0;
   cell.b = aStar * cStar * sinBetaStar / reciprocalVolume;
-  if (cell.b > maxCellEdge) return 0;
+  if (!(cell.b <= maxCellEdge)) return 0;
   cell.c = aStar * bStar * sinGammaStar / reciprocalVolume;
-  if (cell.c > maxCellEdge) return 0;
+  if (!(cell.c <= maxCellEdge)) return 0;
   return 1;
 }
 

@@ -74,9 +74,12 @@ double decideWavelength(const PeaksAsRead& read, const ReadOptions& options, Giv
 
 std::string faultOfPosition(double position, GivenUnit unit, double wavelength) {
   const double sinSquare = sinSquareOf(position, unit, wavelength);
-  if (sinSquare > 0.0 && sinSquare <= 1.0) return {};
+  if (sinSquare >= smallestMeasurableSinSquare && sinSquare <= 1.0) return {};
   std::string text = std::string(givenUnitDescription(unit)) + ": " + shortestDecimal(position);
   if (!(position > 0.0)) return text + " is not above 0 (after --zero)";
+  if (sinSquare > 0.0 && sinSquare < smallestMeasurableSinSquare) {
+    return text + " gives no measurable angle (2θ below 0.001°, sin²θ below 1e-10)";
+  }
   if (unit == GivenUnit::twoTheta || unit == GivenUnit::theta) {
     return text + (unit == GivenUnit::twoTheta ? " is not below 180°" : " is not below 90°") + ": no diffraction angle";
   }

@@ -78,47 +78,18 @@ std::string utf8TextOf(std::string_view bytes) {
 }
 
 std::vector<std::string> readTextLines(const std::string& path) {
-  {
-    std::ifstream peek(path, std::ios::binary);
-    char start[4] = {};
-    peek.read(start, sizeof start);
-    const TextEncoding encoding = encodingOf(std::string_view(start, static_cast<std::size_t>(peek.gcount())));
-    if (encoding != TextEncoding::utf16LittleEndian && encoding != TextEncoding::utf16BigEndian) {
-      return readInputLines(path);
-    }
+  // Read once (a pipe's data cannot be read again); UTF-16 takes two bytes
+  // a character, so it may take twice the bound of a UTF-8 peak list.
+  const std::string bytes = readWholeFile(path, 2 * maxInputBytes);
+  const TextEncoding encoding = encodingOf(std::string_view(bytes).substr(0, 4));
+  if (encoding == TextEncoding::utf16LittleEndian || encoding == TextEncoding::utf16BigEndian) {
+    return linesOfText(path, utf8TextOf(bytes));
   }
-  // UTF-16 takes two bytes a character: twice the bound of a UTF-8 peak list.
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes;
-  char buffer[1 << 14];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > 2 * maxInputBytes) {
-      throw InputError(path, 0, "larger than " + std::to_string(2 * maxInputBytes / (1024 * 1024)) +
-                                    " MB of UTF-16; a peak list is much smaller");
-    }
+  if (bytes.size() > maxInputBytes) {
+    throw InputError(path, 0, "larger than " + std::to_string(maxInputBytes / (1024 * 1024)) +
+                                  " MB; a peak list is much smaller");
   }
-  const std::string text = utf8TextOf(bytes);
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : text) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(std::move(line));
-      line.clear();
-      continue;
-    }
-    if (line.size() == maxInputLineLength) {
-      throw InputError(path, static_cast<int>(lines.size()) + 1,
-                       "line longer than " + std::to_string(maxInputLineLength) + " characters");
-    }
-    line.push_back(c);
-  }
-  if (!line.empty()) {
-    if (line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  return lines;
+  return linesOfText(path, bytes);
 }
 
 }  // namespace kavri::input

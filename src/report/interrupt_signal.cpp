@@ -3,6 +3,6 @@
 
 namespace kavri {
 
-volatile std::sig_atomic_t interruptSignalNumber = 0;
+std::atomic<int> interruptSignalNumber{0};
 
 }  // namespace kavri

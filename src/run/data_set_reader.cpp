@@ -157,6 +157,23 @@ void refuseImpossibleLines(Context& ctx) {
   }
 }
 
+// A line at no measurable angle (an absurd d-spacing, a 2θ of 10⁻²⁰°) would
+// make the triclinic tests try cells with edges of 10¹⁴ Å and their counts
+// walk boxes of 10⁹ reflections per trial, for hours.
+void refuseUnmeasurableLines(Context& ctx) {
+  for (int i = 1; i <= ctx.pattern.lineCount; ++i) {
+    const float sinSquare = ctx.pattern.sst[i];
+    if (sinSquare >= smallestMeasurableSinSquare) continue;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.3g", static_cast<double>(sinSquare));
+    ctx.report.write({Channel::console, Channel::longOutput, Channel::condensed},
+                     R"(" Observed line" I4 " gives sine square theta " A ": no measurable angle"/)"
+                     R"(" (2-theta below 0.001 degrees): check the line, CHOICE and WAVE.")",
+                     i, shown);
+    endRun(RunEnded::Reason::error);
+  }
+}
+
 // Lines removed as higher orders lower USE and IQ only where the cards left
 // them at their defaults.
 void thinOutHigherOrders(Context& ctx) {
@@ -220,6 +237,7 @@ void readDataSet(Context& ctx) {
   refuseImpossibleAngles(ctx);
   convertToSineSquare(ctx.pattern, ctx.params);
   refuseImpossibleLines(ctx);
+  refuseUnmeasurableLines(ctx);
   warnAboutLineOrder(ctx);
   thinOutHigherOrders(ctx);
   refuseUnknownSelectedLine(ctx);

@@ -11,7 +11,9 @@
 namespace kavri {
 namespace {
 
-extern "C" void noteInterruptSignal(int signal) { interruptSignalNumber = signal; }
+extern "C" void noteInterruptSignal(int signal) {
+  interruptSignalNumber.store(signal, std::memory_order_relaxed);
+}
 
 }  // namespace
 
@@ -57,6 +59,6 @@ void installInterruptSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-void clearInterruptSignal() { interruptSignalNumber = 0; }
+void clearInterruptSignal() { interruptSignalNumber.store(0, std::memory_order_relaxed); }
 
 }  // namespace kavri

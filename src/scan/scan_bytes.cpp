@@ -1,33 +1,11 @@
 // Reading a scan file whole into memory, with a bound on its size, and splitting text into lines.
 #include "scan/scan_bytes.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <fstream>
-#include <system_error>
-
 #include "input/input_file.h"
 
 namespace kavri::scan {
 
-std::string readScanFile(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) throw input::InputError(path, 0, std::generic_category().message(errno));
-  if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) throw input::InputError(path, 0, "not a regular file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw input::InputError(path, 0, "cannot be opened for reading");
-  std::string bytes;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > maxScanFileBytes) {
-      throw input::InputError(path, 0, "larger than " + std::to_string(maxScanFileBytes >> 20) + " MB");
-    }
-  }
-  if (in.bad()) throw input::InputError(path, 0, "read error");
-  return bytes;
-}
+std::string readScanFile(const std::string& path) { return input::readWholeFile(path, maxScanFileBytes); }
 
 std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "search/indexed_line_count.h"
+#include "search/signal_check.h"
 #include "search/triclinic_line_count_by_scan.h"
 #include "search/triclinic_line_table.h"
 #include "search/triclinic_reflections.h"
@@ -116,6 +117,7 @@ int countStageInTable(const TriclinicLineTable& table, const TriclinicCoefficien
     const float termL = f.A33 * static_cast<float>(l * l);
     const float lFloat = static_cast<float>(l);
     auto row = [&](int k) {
+      endRunOnInterruptSignal();
       const float termK = f.A22 * static_cast<float>(k * k);
       const float termKL = f.A23 * static_cast<float>(k * l);
       stage.visit(termH0 + termK + termL + termHK0 + termHL0 + termKL);

@@ -3,6 +3,7 @@
 #include "search/triclinic_line_count_by_scan.h"
 
 #include "core/observed_pattern.h"
+#include "search/signal_check.h"
 #include "search/triclinic_line_table.h"
 #include "search/triclinic_reflections.h"
 
@@ -95,6 +96,7 @@ int walkBox(StageFlags& stage, const TriclinicCoefficients& f, int hMax, int kMa
     for (int kStep = l == 0 ? 1 : 0; kStep <= (l == 0 ? kMax : 2 * kMax); ++kStep) {
       // l = 0: k = 1, 2, .. kMax; l > 0: k = 0, 1, −1, .. kMax, −kMax.
       const int k = l == 0 ? kStep : (kStep % 2 == 1 ? (kStep + 1) / 2 : -(kStep / 2));
+      endRunOnInterruptSignal();
       const float termK = f.A22 * static_cast<float>(k * k);
       const float termKL = f.A23 * static_cast<float>(k * l);
       if (stage.visit(termH0 + termK + termL + termHK0 + termHL0 + termKL)) return stage.count;

@@ -1,5 +1,6 @@
 // Phase 2 of the triclinic dominant zone test: a zone completed to triclinic
 // cells from the lines outside it.
+#include "search/interrupt_check.h"
 #include "search/trial_arithmetic.h"
 #include "zone/triclinic_zone_enumerators.h"
 #include "zone/triclinic_zone_phases.h"
@@ -111,6 +112,7 @@ void completeTriclinicZone(Context& ctx, TriclinicZoneScreening& screening,
     const int ah = first.h[ia], ak = first.k[ia];
     const float Ra = first.remainder[ia];
     for (int ib = 0; ib < second.count; ++ib) {
+      checkForInterrupt(ctx);  // up to 64 trials between two checks
       const int bh = second.h[ib], bk = second.k[ib];
       if (bh == ah && bk == ak) continue;
       const float Rb = second.remainder[ib];

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "search/indexed_line_count.h"
+#include "search/interrupt_check.h"
 #include "search/trial_store.h"
 #include "search/triclinic_trial_screen.h"
 
@@ -115,6 +116,7 @@ void finishRecordingZoneTest(SolvedZoneTests& memory, SolvedZoneTest* record, So
 void screenSolvedZoneTest(Context& ctx, const TriclinicLineTable& lines, const SolvedZoneTest& test) {
   std::vector<ZoneTestStep>& steps = ctx.search.solvedZoneTests.steps;
   for (long long i = test.first; i < test.first + test.count; ++i) {
+    checkForInterrupt(ctx);
     ZoneTestStep& step = steps[static_cast<size_t>(i)];
     if (step.indexReturnedAsZero) {
       writeIndexReturnedAsZero(ctx);

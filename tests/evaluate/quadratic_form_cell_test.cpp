@@ -142,7 +142,13 @@ TEST(CellFromQuadraticForm, TriclinicRejections) {
   betaStarBeyondOne.A13 = -2.1f * std::sqrt(good.A11 * good.A33);
   // Three reciprocal angles of 0°, 60° and 60° cannot close a cell.
   QuadraticForm openAngles{0.01f, 0.01f, 0.01f, 0.01f, 0.01f, 0.02f * 0.99f};
+  // A11·A22 underflows to 0, so cos γ* is 0/0: the cell is not a number,
+  // and it must not pass the limits (the search gives no volume limit).
+  QuadraticForm underflowingProduct{3.49396324e-31f, 3.49396324e-31f, 5.28525597e-05f, 0, 0, 0};
+  const float none = INFINITY;
   const Rejection cases[] = {
+      {"A11·A22 underflows: a NaN cell", underflowingProduct, 25, none},
+      {"A11·A22 underflows: a NaN cell, no edge limit either", underflowingProduct, none, none},
       {"A22 = 0", noA22, 25, 2000},
       {"A33 < 0", negativeA33, 25, 2000},
       {"|cos alpha*| > 1", alphaStarBeyondOne, 25, 2000},
