@@ -93,7 +93,8 @@ std::size_t jsonWritten(Writer writer) {
 void indexAndWrite(const kavri::input::PeakList& list, const kavri::input::ReadOptions& reading) {
   kavri::app::IndexedFile indexed;
   indexed.files = scratchFiles();
-  indexed.report = kavri::app::indexPeakList(list, searchOptionsOf(reading), indexed.files);
+  const kavri::passes::SearchPassFiles searchFiles{indexed.files.longOutput.string(), indexed.files.condensed.string()};
+  indexed.report = kavri::app::indexPeakList(list, searchOptionsOf(reading), indexed.files, searchFiles);
   std::size_t written = kavri::plot::svgDocumentOf(indexed.report).size();
   written += kavri::plot::htmlReportOf(indexed.report).size();
   const std::vector<kavri::output::FileSummary> rows = {kavri::app::summaryOf(indexed)};
