@@ -30,26 +30,6 @@ std::string wholeStandardInput() {
   }
 }
 
-// Split as an input file is: a carriage return before the line feed goes
-// with it, and a last line without a line feed counts.
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > input::maxInputLineLength) {
-      throw input::InputError(standardInputName, static_cast<int>(lines.size()) + 1,
-                              "line longer than " + std::to_string(input::maxInputLineLength) + " characters");
-    }
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 std::vector<std::string> readStandardInputLines() {
@@ -58,7 +38,8 @@ std::vector<std::string> readStandardInputLines() {
                             "standard input is a terminal; pipe a peak list in (cat peaks.txt | kavri index -) "
                             "or give its file name");
   }
-  const std::vector<std::string> lines = linesOf(wholeStandardInput());
+  // Split as an input file is, with the same bound on a line.
+  const std::vector<std::string> lines = input::linesOfText(standardInputName, wholeStandardInput());
   if (lines.empty()) {
     throw input::InputError(standardInputName, 0,
                             "nothing came on standard input; pipe a peak list in (cat peaks.txt | kavri index -)");
